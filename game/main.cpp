@@ -1,0 +1,4 @@
+#include "game/game.h"
+#include "window/window.h"
+
+int main(int argc, char** argv) { return runtime_main(argc, argv, run_game); }

@@ -1,0 +1,3 @@
+// STUB: placeholder until the game script lands; delete when implementing.
+#include "game/game.h"
+void run_game() {}

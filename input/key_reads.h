@@ -1,0 +1,12 @@
+// Key reads and waits of the program thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The oldest (character, scan code) pair of key_buffer as 0, 1 or 2 bytes. Yields first.
+std::string read_key();
+// The oldest key_hit_code of key_hit_queue, or 0.
+int32_t key_hit();
+// Waits for the next key press; with given non-zero, for at most seconds.
+void wait_key(int32_t seconds, int32_t given);

@@ -1,0 +1,88 @@
+// Linux: clocks, sleep, process exit, program path and the arithmetic-fault signal.
+#include <fpu_control.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+int64_t monotonic_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool calendar_seconds(int64_t& seconds) {
+  const std::time_t now = std::time(nullptr);
+  if (now == static_cast<std::time_t>(-1)) return false;
+  seconds = static_cast<int64_t>(now);
+  return true;
+}
+
+bool local_time_of_day(int64_t seconds, int& hour, int& minute, int& second) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return false;
+  hour = local.tm_hour;
+  minute = local.tm_min;
+  second = local.tm_sec;
+  return true;
+}
+
+void sleep_ms(int ms) {
+  if (ms <= 0)
+    std::this_thread::yield();
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void exit_process(int code) {
+  std::fflush(nullptr);
+  _exit(code);
+}
+
+std::string program_path() {
+  char buffer[4096];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
+  if (length <= 0 || length >= static_cast<ssize_t>(sizeof buffer)) return {};
+  return std::string(buffer, static_cast<size_t>(length));
+}
+
+bool change_directory(const std::string& path) { return chdir(path.c_str()) == 0; }
+
+namespace {
+std::atomic<void (*)()> fault_handler{nullptr};
+
+void on_sigfpe(int) {
+  if (auto handler = fault_handler.load()) handler();
+  // The handler ends the process; if it ever returns, the faulting instruction would run
+  // again, so end here instead.
+  _exit(128 + SIGFPE);
+}
+}  // namespace
+
+void route_arithmetic_fault(void (*handler)()) {
+  fault_handler = handler;
+  struct sigaction action{};
+  action.sa_handler = on_sigfpe;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGFPE, &action, nullptr);
+}
+
+void use_extended_precision() {
+#if defined(__x86_64__) || defined(__i386__)
+  fpu_control_t control;
+  _FPU_GETCW(control);
+  control = (control & ~_FPU_DOUBLE & ~_FPU_SINGLE) | _FPU_EXTENDED;
+  _FPU_SETCW(control);
+#endif
+}
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#include "runtime/checkpoint.h"
+
+#include "platform/platform.h"
+
+std::vector<uint32_t>* checkpoint_trace = nullptr;
+uint32_t error_line = 0;
+
+namespace {
+
+struct critical_error {
+  int number;
+  const char* caption;
+  const char* text;
+};
+
+// Caption and text of each critical number; 502 to 518 share one rule.
+bool find_critical(int number, std::string& caption, std::string& text) {
+  if (number == error_division_by_zero) {
+    caption = "Critical Error";
+    text = "Division by zero";
+    return true;
+  }
+  if (number == 256) {
+    caption = "Critical Error";
+    text = "Out of stack space";
+    return true;
+  }
+  if (number == 257) {
+    caption = "Critical Error #1";
+    text = "Out of memory";
+    return true;
+  }
+  if (number >= 502 && number <= 518) {
+    caption = "Critical Error #" + std::to_string(number - 500);
+    text = "Out of memory";
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string error_text(int number) {
+  if (number == error_illegal_function_call) return "Illegal function call";
+  return "Unprintable error";
+}
+
+bool is_critical_error(int number) {
+  std::string caption, text;
+  return find_critical(number, caption, text);
+}
+
+void statement_checkpoint(uint32_t line) {
+  flags.checkpoint_pending = 0;
+  if (checkpoint_trace) {
+    checkpoint_trace->push_back(line);
+    flags.checkpoint_pending = 1;
+  }
+  while (flags.program_paused.load() || flags.program_exiting.load()) {
+    if (flags.program_exiting.load()) park_program_thread();
+    platform::sleep_ms(10);
+  }
+  if (flags.pending_error.load() != 0) {
+    error_line = line;
+    report_error();
+  }
+}
+
+int raise_error(int number) {
+  std::string caption, text;
+  if (find_critical(number, caption, text)) {
+    platform::message_box(caption, text, platform::box_buttons::ok);
+    platform::exit_process(exit_code_critical_error);
+  }
+  if (flags.pending_error.load() == 0) {
+    flags.pending_error = number <= 0 ? error_illegal_function_call : number;
+    flags.checkpoint_pending = 1;
+  }
+  return flags.pending_error.load();
+}
+
+void report_error() {
+  const int number = flags.pending_error.load();
+  const std::string body = "Line:" + std::to_string(error_line) + "\n" + error_text(number) + "\nContinue?";
+  const std::string caption = "Unhandled Error #" + std::to_string(number);
+  if (platform::message_box(caption, body, platform::box_buttons::yes_no) == platform::box_answer::yes) {
+    flags.pending_error = 0;
+    return;
+  }
+  flags.stop_requested = 1;
+  park_program_thread();
+}
+
+void park_program_thread() {
+  flags.threads_done |= 1u;
+  while (!flags.program_exiting.load()) platform::sleep_ms(16);
+  for (;;) platform::sleep_ms(16);
+}

@@ -1,0 +1,49 @@
+// The statement checkpoint and runtime errors. The script calls event_check after
+// every statement with the statement's script line number; the checkpoint serves a
+// pause, the end of the program and the report of a pending error there.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/flags.h"
+
+// Error numbers the runtime raises.
+constexpr int error_illegal_function_call = 5;
+constexpr int error_division_by_zero = 11;
+constexpr int error_pool_out_of_memory = 502;
+constexpr int error_free_list_out_of_memory = 503;
+
+// Exit code of a critical error. A critical error is a failure, so it does not exit with 0.
+constexpr int exit_code_critical_error = 2;
+
+// Waits out a pause, parks the program thread when the program is ending, and reports a
+// pending error with line as its script line number. Program thread only.
+void statement_checkpoint(uint32_t line);
+
+// The script's check after a statement: one flag test, and the checkpoint when it is set.
+inline void event_check(uint32_t line) {
+  if (flags.checkpoint_pending.load()) statement_checkpoint(line);
+}
+
+// Records error number (0 or less counts as 5) unless one is already pending; a critical
+// number shows its box and ends the process at once. Returns the number now pending.
+int raise_error(int number);
+
+// Shows the report of the pending error; Yes clears it and returns, No ends the program.
+void report_error();
+
+// Marks the program thread as parked and sleeps until the process ends. Never returns.
+[[noreturn]] void park_program_thread();
+
+// The report's texts, for tests and for the report itself.
+std::string error_text(int number);  // "Illegal function call", or "Unprintable error"
+bool is_critical_error(int number);
+
+// Test support: when set, every event_check records its line here and the checkpoint
+// stays pending, so the whole sequence of script lines is captured (waits add line 0).
+extern std::vector<uint32_t>* checkpoint_trace;
+
+// The script line number of the last reported error.
+extern uint32_t error_line;

@@ -1,0 +1,27 @@
+// Start-up and the threads: the parts of runtime_main that do not touch the window,
+// the program, timer-event and housekeeping threads, and the shutdown sequence.
+#pragma once
+
+#include <string>
+
+using game_script = void (*)();
+
+// Start-up steps before the threads: frame slots, working directory, command line,
+// timer, keyboard, palette, font and the initial page.
+void prepare_runtime(int argc, char** argv);
+
+// Starts the program thread (running script), the timer-event thread and the housekeeping
+// thread, setting frame_thread_started just before the last.
+void start_threads(game_script script);
+
+// The bodies of the three threads. None returns while the process runs.
+void program_thread_main(game_script script);
+void timer_event_loop();
+void housekeeping_loop();
+
+// The shutdown sequence: raises program_exiting, waits for the program and timer-event
+// threads, then ends the process with exit code 0.
+[[noreturn]] void run_shutdown();
+
+// The arguments after the program name, joined with single spaces. Nothing reads it.
+extern std::string command_line;

@@ -1,0 +1,144 @@
+#include "tests/fakes/fake_platform.h"
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+std::mutex fake_mutex;  // guards the boxes and the key state
+std::vector<fake::shown_box> boxes;
+platform::box_answer next_answer = platform::box_answer::yes;
+platform::key_state keys;
+
+std::atomic<bool> virtual_clock{false};
+std::atomic<int64_t> virtual_now{0};
+std::atomic<int64_t> clock_offset{0};
+std::atomic<int64_t> calendar_epoch{1'700'000'000};
+std::atomic<bool> ended{false};
+std::atomic<int> ended_code{0};
+std::atomic<void (*)()> fault_handler{nullptr};
+
+int64_t real_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+namespace fake {
+
+void reset() {
+  std::lock_guard lock(fake_mutex);
+  boxes.clear();
+  next_answer = platform::box_answer::yes;
+  keys = {};
+  virtual_clock = false;
+  virtual_now = 0;
+  clock_offset = -real_ms();
+  calendar_epoch = 1'700'000'000;
+  ended = false;
+  ended_code = 0;
+  fault_handler = nullptr;
+}
+
+void use_virtual_clock(int64_t start_ms) {
+  virtual_now = start_ms;
+  virtual_clock = true;
+}
+
+void advance_ms(int64_t ms) {
+  if (virtual_clock.load())
+    virtual_now += ms;
+  else
+    clock_offset += ms;
+}
+
+void set_calendar_epoch(int64_t seconds) { calendar_epoch = seconds; }
+
+std::vector<shown_box> shown_boxes() {
+  std::lock_guard lock(fake_mutex);
+  return boxes;
+}
+
+void set_box_answer(platform::box_answer answer) {
+  std::lock_guard lock(fake_mutex);
+  next_answer = answer;
+}
+
+void set_key_state(const platform::key_state& state) {
+  std::lock_guard lock(fake_mutex);
+  keys = state;
+}
+
+bool process_ended() { return ended.load(); }
+int exit_code() { return ended_code.load(); }
+
+void end_process() { ended = true; }
+
+void raise_arithmetic_fault() {
+  if (auto handler = fault_handler.load()) handler();
+}
+
+}  // namespace fake
+
+namespace platform {
+
+int64_t monotonic_ms() { return virtual_clock.load() ? virtual_now.load() : real_ms() + clock_offset.load(); }
+
+bool calendar_seconds(int64_t& seconds) {
+  if (virtual_clock.load()) virtual_now += 1;
+  const int64_t now = monotonic_ms();
+  seconds = calendar_epoch.load() + (now >= 0 ? now / 1000 : -((999 - now) / 1000));
+  return true;
+}
+
+bool local_time_of_day(int64_t seconds, int& hour, int& minute, int& second) {
+  const int64_t of_day = ((seconds % 86400) + 86400) % 86400;
+  hour = static_cast<int>(of_day / 3600);
+  minute = static_cast<int>(of_day / 60 % 60);
+  second = static_cast<int>(of_day % 60);
+  return true;
+}
+
+void sleep_ms(int ms) {
+  if (ended.load()) throw fake::thread_ended{};
+  if (virtual_clock.load()) {
+    virtual_now += ms;
+    std::this_thread::yield();
+  } else if (ms <= 0) {
+    std::this_thread::yield();
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+  if (ended.load()) throw fake::thread_ended{};
+}
+
+void exit_process(int code) {
+  ended_code = code;
+  ended = true;
+  throw fake::process_exit{code};
+}
+
+std::string program_path() { return {}; }
+bool change_directory(const std::string&) { return true; }
+
+box_answer message_box(std::string_view caption, std::string_view text, box_buttons buttons) {
+  std::lock_guard lock(fake_mutex);
+  boxes.push_back({std::string(caption), std::string(text), buttons});
+  return buttons == box_buttons::ok ? box_answer::ok : next_answer;
+}
+
+key_state query_key_state() {
+  std::lock_guard lock(fake_mutex);
+  return keys;
+}
+
+void route_arithmetic_fault(void (*handler)()) { fault_handler = handler; }
+void use_extended_precision() {}
+void watch_current_window(const window_reports&) {}
+void set_message_box_font(const uint8_t*) {}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+// Controls of the fake platform that unit and headless tests link in place of the real one.
+// The fake ends "the process" by throwing: exit_process throws process_exit, and once it has
+// run, every sleep on any thread throws thread_ended, so each runtime thread unwinds at its
+// next wait, as the real process exit would end it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace fake {
+
+struct process_exit {
+  int code;
+};
+struct thread_ended {};
+
+// Back to the start: real time, no boxes shown, answer Yes, keyboard state all off.
+void reset();
+
+// Clocks. By default monotonic_ms is real time. use_virtual_clock freezes it at start_ms;
+// from then on only sleeps (each adds its length) and advance_ms move it, and every read of
+// the calendar takes 1 ms so that a busy poll of it ends. In either mode advance_ms moves
+// the clock forward, and the calendar is calendar_epoch + monotonic_ms / 1000.
+void use_virtual_clock(int64_t start_ms);
+void advance_ms(int64_t ms);
+// Calendar seconds at monotonic_ms 0; the local time of day is read from it as UTC.
+void set_calendar_epoch(int64_t seconds);
+
+// Message boxes shown so far, and the answer given to the next yes/no boxes (default yes).
+struct shown_box {
+  std::string caption;
+  std::string text;
+  platform::box_buttons buttons;
+};
+std::vector<shown_box> shown_boxes();
+void set_box_answer(platform::box_answer answer);
+
+void set_key_state(const platform::key_state& state);
+
+// The state of the fake process.
+bool process_ended();
+int exit_code();
+// Ends the fake process from outside, as a kill would: every thread ends at its next sleep.
+void end_process();
+
+// Calls the handler given to route_arithmetic_fault, as the signal would.
+void raise_arithmetic_fault();
+
+}  // namespace fake
