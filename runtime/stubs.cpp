@@ -8,3 +8,5 @@ void build_frame() {}
 void present_frame() {}
 void auto_present() {}
 void frames_start() {}
+#include "runtime/window_state.h"
+void fullscreen_switch() {}

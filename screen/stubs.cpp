@@ -11,3 +11,10 @@ int32_t cursor_row() { return 1; }
 int32_t cursor_column() { return 1; }
 int32_t format_using(std::string_view, float, int32_t, std::string&) { return 0; }
 void screen_start() {}
+#include "screen/surface.h"
+std::mutex page_lock;
+surface& display_surface() {
+  static surface s;
+  return s;
+}
+surface& write_surface() { return display_surface(); }
