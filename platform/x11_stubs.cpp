@@ -12,3 +12,7 @@ key_state query_key_state() { return {}; }
 void watch_current_window(const window_reports&) {}
 void set_message_box_font(const uint8_t*) {}
 }  // namespace platform
+#include "platform/x11_internal.h"
+namespace platform::x11 {
+void install_key_watch(Display*, Window, const window_reports&) {}
+}  // namespace platform::x11
