@@ -1,9 +1,18 @@
 // The frame hand-off between the display page and the window: three frame slots under one
 // lock, the frame builder and manual/automatic presentation.
+//
+// THREADING: build_frame runs on the housekeeping thread while auto_present_state is not 0
+// and on the program thread (inside present_frame) while it is 0; the two never overlap.
+// draw_window on the window thread takes finished frames. Slot states and numbers change
+// only under frame_slot_lock, held just while choosing and re-marking slots. A `filling`
+// slot's pixels belong to the builder, a `shown` slot's to the window thread.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 // frame_pause_state values. Only set_screen_mode moves idle -> requested -> idle; only
 // build_frame moves requested -> paused.
@@ -12,14 +21,58 @@ constexpr int32_t frame_pause_requested = 1;
 constexpr int32_t frame_pause_paused = 2;
 
 // Shared presentation words (program, housekeeping and window threads).
+// frame_pause_state: written by set_screen_mode (program thread) and build_frame; read by both.
 // auto_present_state: 1 automatic; -1 one more automatic frame, then manual; 0 manual.
 //   Written: present_frame and auto_present (program thread), build_frame clears -1.
-// frame_valid: written by set_screen_mode (clear) and build_frame (set).
+//   Read: the housekeeping loop, present_frame, set_screen_mode.
+// frame_valid: written by set_screen_mode (clear) and build_frame (set); read by build_frame.
 // force_new_frame: written by the full-screen switch (window thread, set), build_frame (clear).
 extern std::atomic<int32_t> frame_pause_state;
 extern std::atomic<int32_t> auto_present_state;
 extern std::atomic<int32_t> frame_valid;
 extern std::atomic<int32_t> force_new_frame;
+
+// Number of the slot that build_frame last finished, whether it became a frame or was
+// dropped. Written: build_frame (under frame_slot_lock). Read: draw_window, which redraws
+// when it has changed.
+extern std::atomic<int64_t> last_built_number;
+
+enum class slot_state : int32_t { free = 1, filling = 2, ready = 3, shown = 4 };
+
+constexpr int frame_slot_count = 3;
+
+// The part of a slot that the builder and the window decide on, under frame_slot_lock.
+struct slot_mark {
+  slot_state state = slot_state::free;
+  int64_t number = 0;  // larger is newer; 0 before the slot first held a frame
+};
+using slot_marks = std::array<slot_mark, frame_slot_count>;
+
+// One frame: 32-bit pixels 0xAARRGGBB (bytes blue, green, red, alpha in memory), row after
+// row from the top left. The buffer grows when a larger frame needs it and never shrinks.
+struct frame_slot {
+  slot_mark mark;  // guarded by frame_slot_lock
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint32_t> rgba;  // at least width * height pixels
+};
+
+// Guards every slot's mark (and last_built_number's pairing with it).
+extern std::mutex frame_slot_lock;
+extern std::array<frame_slot, frame_slot_count> frame_slots;
+
+// The builder's choice: the oldest ready slot, but the highest-index free slot when there
+// is one. -1 when every slot is filling or shown.
+int choose_build_slot(const slot_marks& marks);
+
+// The window's choice, re-marking the slots as it goes: the newest ready slot newer than
+// the shown one becomes shown and every older ready or shown slot becomes free; without
+// such a slot the shown slot stays. taken is -1 when no slot is ready or shown.
+struct window_take {
+  int taken = -1;
+  bool newly_taken = false;  // taken has just become shown (a new frame to upload)
+};
+window_take take_newest_frame(slot_marks& marks);
 
 // Builds a frame of the display page into a free (or the oldest ready) slot.
 void build_frame();
@@ -28,5 +81,6 @@ void present_frame();
 // Turns automatic presentation back on. Program thread.
 void auto_present();
 
-// Start-up: three free slots and every presentation value at its start value.
+// Start-up: three free slots and every presentation value at its start value, including
+// the window-side state.
 void frames_start();

@@ -1,0 +1,191 @@
+#include "runtime/frames.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "runtime/flags.h"
+#include "runtime/window_state.h"
+#include "screen/surface.h"
+
+std::atomic<int32_t> frame_pause_state{frame_pause_idle};
+std::atomic<int32_t> auto_present_state{1};
+std::atomic<int32_t> frame_valid{0};
+std::atomic<int32_t> force_new_frame{0};
+std::atomic<int64_t> last_built_number{0};
+
+std::mutex frame_slot_lock;
+std::array<frame_slot, frame_slot_count> frame_slots;
+
+namespace {
+
+// The builder's own state. Only the thread that builds touches it; builds never overlap,
+// and the hand-over between the housekeeping and the program thread goes through
+// auto_present_state, whose store and load order these plain values too.
+struct builder_state {
+  int64_t next_frame_number = 1;
+  // The display page's pixel bytes and palette as of the last conversion. The remembered
+  // size starts at 1 (no page has that size), so the first build always converts.
+  std::vector<uint8_t> page_snapshot;
+  size_t snapshot_size = 1;
+  std::array<uint32_t, 256> palette_snapshot{};
+};
+
+builder_state builder;
+
+// The acknowledgement of a mode switch's request to park the builder.
+void acknowledge_pause() {
+  int32_t requested = frame_pause_requested;
+  if (frame_pause_state.compare_exchange_strong(requested, frame_pause_paused)) platform::sleep_ms(0);
+}
+
+// Takes a slot for the next build and numbers it; -1 when none can be had.
+int take_build_slot() {
+  std::lock_guard lock(frame_slot_lock);
+  slot_marks marks;
+  for (int i = 0; i < frame_slot_count; ++i) marks[i] = frame_slots[i].mark;
+  const int index = choose_build_slot(marks);
+  if (index < 0) return -1;
+  frame_slots[index].mark = {slot_state::filling, builder.next_frame_number++};
+  return index;
+}
+
+// Compares the display page with the snapshots and, when it changed, copies it into them.
+// Holds page_lock for the read: the program thread writes the page under the same lock.
+bool snapshot_changed_page(int32_t& width, int32_t& height, int& colours) {
+  std::lock_guard lock(page_lock);
+  const surface& page = display_surface();
+  width = page.width;
+  height = page.height;
+  // Pages of this program have at most 8 bits per pixel; the palette has 256 entries.
+  colours = 1 << std::min<int>(page.bits_per_pixel, 8);
+  const size_t size = size_t(width) * size_t(height);
+  const size_t palette_bytes = size_t(colours) * sizeof(uint32_t);
+
+  bool convert = false;
+  if (size != builder.snapshot_size) {
+    builder.page_snapshot.assign(size, 0);
+    builder.snapshot_size = size;
+    convert = true;
+  } else if (force_new_frame.load() != 0 || frame_valid.load() == 0) {
+    convert = true;
+  } else {
+    convert = (size != 0 && std::memcmp(page.pixels, builder.page_snapshot.data(), size) != 0) ||
+              std::memcmp(page.palette, builder.palette_snapshot.data(), palette_bytes) != 0;
+  }
+  if (!convert) return false;
+  if (size != 0) std::memcpy(builder.page_snapshot.data(), page.pixels, size);
+  std::memcpy(builder.palette_snapshot.data(), page.palette, palette_bytes);
+  return true;
+}
+
+// Turns the snapshot into 32-bit pixels through the palette snapshot.
+void convert_snapshot(frame_slot& slot, int32_t width, int32_t height) {
+  const size_t size = size_t(width) * size_t(height);
+  if (slot.rgba.size() < size) slot.rgba.resize(size);
+  slot.width = width;
+  slot.height = height;
+  const uint8_t* source = builder.page_snapshot.data();
+  const uint32_t* palette = builder.palette_snapshot.data();
+  uint32_t* target = slot.rgba.data();
+  for (size_t i = 0; i < size; ++i) target[i] = palette[source[i]];
+}
+
+// Hands the slot over: ready when it holds a new frame, free again when the page had not
+// changed. Either way the build is counted, so the window redraws.
+void finish_build_slot(int index, bool has_frame) {
+  std::lock_guard lock(frame_slot_lock);
+  frame_slot& slot = frame_slots[index];
+  slot.mark.state = has_frame ? slot_state::ready : slot_state::free;
+  last_built_number = slot.mark.number;
+}
+
+}  // namespace
+
+int choose_build_slot(const slot_marks& marks) {
+  int oldest_ready = -1;
+  for (int i = 0; i < frame_slot_count; ++i) {
+    if (marks[i].state != slot_state::ready) continue;
+    if (oldest_ready < 0 || marks[i].number < marks[oldest_ready].number) oldest_ready = i;
+  }
+  for (int i = frame_slot_count - 1; i >= 0; --i) {
+    if (marks[i].state == slot_state::free) return i;
+  }
+  return oldest_ready;
+}
+
+window_take take_newest_frame(slot_marks& marks) {
+  int shown = -1;
+  for (int i = 0; i < frame_slot_count; ++i) {
+    if (marks[i].state == slot_state::shown) shown = i;
+  }
+  const int64_t mark = shown < 0 ? 0 : marks[shown].number;
+  int newest = -1;
+  for (int i = 0; i < frame_slot_count; ++i) {
+    if (marks[i].state != slot_state::ready || marks[i].number <= mark) continue;
+    if (newest < 0 || marks[i].number > marks[newest].number) newest = i;
+  }
+  if (newest < 0) return {shown, false};
+  for (slot_mark& slot : marks) {
+    const bool held = slot.state == slot_state::ready || slot.state == slot_state::shown;
+    if (held && slot.number < marks[newest].number) slot.state = slot_state::free;
+  }
+  marks[newest].state = slot_state::shown;
+  return {newest, true};
+}
+
+void build_frame() {
+  // A build only hands its frame to a present_frame that asked before the build began:
+  // a build already under way may have read the page before the program finished it.
+  const bool presenting = auto_present_state.load() == -1;
+
+  acknowledge_pause();
+  if (frame_pause_state.load() == frame_pause_idle) {
+    const int index = take_build_slot();
+    if (index < 0) {
+      platform::message_box("Alert", "Software frame buffer: Failed to find available frame",
+                            platform::box_buttons::ok);
+      return;
+    }
+    int32_t width = 0, height = 0;
+    int colours = 0;
+    const bool changed = snapshot_changed_page(width, height, colours);
+    if (changed) {
+      convert_snapshot(frame_slots[index], width, height);
+      force_new_frame = 0;
+      frame_valid = 1;
+    }
+    finish_build_slot(index, changed);
+  }
+  acknowledge_pause();
+
+  int32_t handing_over = -1;
+  if (presenting) auto_present_state.compare_exchange_strong(handing_over, 0);
+}
+
+void present_frame() {
+  if (auto_present_state.load() == 0) {
+    build_frame();
+    return;
+  }
+  auto_present_state = -1;
+  while (auto_present_state.load() != 0 && !flags.program_exiting.load()) platform::sleep_ms(1);
+}
+
+void auto_present() {
+  auto_present_state = 1;
+}
+
+void frames_start() {
+  frame_pause_state = frame_pause_idle;
+  auto_present_state = 1;
+  frame_valid = 0;
+  force_new_frame = 0;
+  last_built_number = 0;
+  {
+    std::lock_guard lock(frame_slot_lock);
+    for (frame_slot& slot : frame_slots) slot = frame_slot{};
+  }
+  builder = builder_state{};
+  window_state_start();
+}

@@ -1,0 +1,212 @@
+// The frame builder: which slot a build fills, when it converts, and what the frame holds.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "runtime/flags.h"
+#include "runtime/frames.h"
+#include "screen/surface.h"
+#include "tests/fakes/fake_platform.h"
+
+namespace {
+
+constexpr uint32_t black = 0xFF000000;
+constexpr uint32_t blue = 0xFF0000AA;
+constexpr uint32_t white = 0xFFFFFFFF;
+
+// The display page of these tests: 16 colours, colour 1 blue, colour 15 white.
+std::vector<uint8_t> page_pixels;
+std::vector<uint32_t> page_palette;
+
+void make_display_page(uint16_t width, uint16_t height) {
+  std::lock_guard lock(page_lock);
+  page_pixels.assign(size_t(width) * height, 0);
+  page_palette.assign(256, 0);
+  page_palette[0] = black;
+  page_palette[1] = blue;
+  page_palette[15] = white;
+  surface& page = display_surface();
+  page.width = width;
+  page.height = height;
+  page.bits_per_pixel = 4;
+  page.pixels = page_pixels.data();
+  page.palette = page_palette.data();
+}
+
+void set_pixel(int x, int y, uint8_t colour) {
+  std::lock_guard lock(page_lock);
+  display_surface().pixels[y * display_surface().width + x] = colour;
+}
+
+class FrameBuilder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake::reset();
+    reset_runtime_flags();
+    frames_start();
+    make_display_page(640, 480);
+  }
+
+  static std::string states() {
+    std::lock_guard lock(frame_slot_lock);
+    std::string text;
+    for (const frame_slot& slot : frame_slots) text += "?FLRS"[int(slot.mark.state)];
+    return text;
+  }
+
+  // The window thread's take, as draw_window makes it.
+  static window_take window_takes() {
+    std::lock_guard lock(frame_slot_lock);
+    slot_marks marks;
+    for (int i = 0; i < frame_slot_count; ++i) marks[i] = frame_slots[i].mark;
+    const window_take take = take_newest_frame(marks);
+    for (int i = 0; i < frame_slot_count; ++i) frame_slots[i].mark = marks[i];
+    return take;
+  }
+
+  static int newest_ready() {
+    std::lock_guard lock(frame_slot_lock);
+    int newest = -1;
+    for (int i = 0; i < frame_slot_count; ++i) {
+      if (frame_slots[i].mark.state != slot_state::ready) continue;
+      if (newest < 0 || frame_slots[i].mark.number > frame_slots[newest].mark.number) newest = i;
+    }
+    return newest;
+  }
+
+  static uint32_t frame_pixel(int slot, int x, int y) {
+    const frame_slot& s = frame_slots[slot];
+    return s.rgba[size_t(y) * s.width + x];
+  }
+};
+
+}  // namespace
+
+TEST_F(FrameBuilder, FirstBuildConvertsThePageThroughItsPalette) {
+  set_pixel(0, 0, 15);
+  set_pixel(639, 479, 1);
+  build_frame();
+  ASSERT_EQ(states(), "FFR");
+  EXPECT_EQ(last_built_number.load(), 1);
+  const frame_slot& slot = frame_slots[2];
+  EXPECT_EQ(slot.width, 640);
+  EXPECT_EQ(slot.height, 480);
+  EXPECT_EQ(frame_pixel(2, 0, 0), white);
+  EXPECT_EQ(frame_pixel(2, 1, 0), black);
+  EXPECT_EQ(frame_pixel(2, 639, 479), blue);
+  EXPECT_EQ(frame_valid.load(), 1);
+}
+
+TEST_F(FrameBuilder, UnchangedPageDropsItsSlotButStillCountsTheBuild) {
+  build_frame();
+  ASSERT_EQ(window_takes().taken, 2);
+  for (int64_t expected = 2; expected <= 4; ++expected) {
+    build_frame();
+    EXPECT_EQ(states(), "FFS") << "build " << expected;
+    EXPECT_EQ(last_built_number.load(), expected) << "build " << expected;
+    EXPECT_FALSE(window_takes().newly_taken) << "build " << expected;
+  }
+}
+
+TEST_F(FrameBuilder, EachKindOfChangeBuildsANewFrame) {
+  struct Case {
+    const char* name;
+    void (*change)();
+    uint32_t expected_top_left;
+  };
+  const Case cases[] = {
+      {"a pixel", [] { set_pixel(0, 0, 1); }, blue},
+      {"only a palette entry",
+       [] {
+         std::lock_guard lock(page_lock);
+         display_surface().palette[0] = white;
+       },
+       white},
+      {"nothing, after a mode switch cleared frame_valid", [] { frame_valid = 0; }, black},
+      {"nothing, with force_new_frame set", [] { force_new_frame = 1; }, black},
+      {"the page size", [] { make_display_page(640, 400); }, black},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    build_frame();
+    window_takes();
+    c.change();
+    build_frame();
+    const int slot = newest_ready();
+    ASSERT_GE(slot, 0) << c.name << ": no new frame, slots " << states();
+    EXPECT_EQ(frame_pixel(slot, 0, 0), c.expected_top_left) << c.name;
+    EXPECT_EQ(frame_slots[slot].height, display_surface().height) << c.name;
+    EXPECT_EQ(force_new_frame.load(), 0) << c.name;
+  }
+}
+
+TEST_F(FrameBuilder, TwoFramesBeforeTheWindowTakesEither) {
+  build_frame();
+  set_pixel(5, 5, 1);
+  build_frame();
+  ASSERT_EQ(states(), "FRR");
+  const window_take take = window_takes();
+  EXPECT_EQ(take.taken, 1);
+  EXPECT_EQ(frame_pixel(1, 5, 5), blue);
+  EXPECT_EQ(states(), "FSF");
+}
+
+TEST_F(FrameBuilder, WithOneShownAndTwoReadyTheOlderReadyIsOverwritten) {
+  build_frame();  // slot 2
+  window_takes();
+  set_pixel(1, 1, 1);
+  build_frame();  // slot 1, number 2
+  set_pixel(1, 1, 15);
+  build_frame();  // slot 0, number 3
+  ASSERT_EQ(states(), "RRS");
+  set_pixel(1, 1, 0);
+  build_frame();  // overwrites slot 1 (number 2), which is never shown
+  EXPECT_EQ(states(), "RRS");
+  EXPECT_EQ(frame_slots[1].mark.number, 4);
+  EXPECT_EQ(frame_slots[0].mark.number, 3);
+  const window_take take = window_takes();
+  EXPECT_EQ(take.taken, 1);
+  EXPECT_EQ(frame_pixel(1, 1, 1), black);
+  EXPECT_EQ(states(), "FSF");
+}
+
+TEST_F(FrameBuilder, ParkedForAModeSwitchItBuildsNothing) {
+  frame_pause_state = frame_pause_requested;
+  auto_present_state = -1;
+  build_frame();
+  EXPECT_EQ(frame_pause_state.load(), frame_pause_paused);
+  EXPECT_EQ(states(), "FFF");
+  EXPECT_EQ(last_built_number.load(), 0);
+  EXPECT_EQ(auto_present_state.load(), 0) << "the hand-over still completes";
+
+  frame_pause_state = frame_pause_idle;
+  build_frame();
+  EXPECT_EQ(states(), "FFR");
+}
+
+TEST_F(FrameBuilder, PresentFrameInManualPresentationBuildsAtOnce) {
+  auto_present_state = 0;
+  present_frame();
+  EXPECT_EQ(states(), "FFR");
+  window_takes();
+  set_pixel(3, 3, 15);
+  present_frame();
+  const int slot = newest_ready();
+  ASSERT_GE(slot, 0);
+  EXPECT_EQ(frame_pixel(slot, 3, 3), white);
+  EXPECT_EQ(auto_present_state.load(), 0);
+  auto_present();
+  EXPECT_EQ(auto_present_state.load(), 1);
+}
+
+TEST_F(FrameBuilder, AnAutomaticBuildHandsOverOnlyWhenAskedBeforeItBegan) {
+  // A build that began in automatic presentation leaves a later request pending: its
+  // frame may predate what the program drew before asking.
+  auto_present_state = 1;
+  build_frame();
+  EXPECT_EQ(auto_present_state.load(), 1);
+  auto_present_state = -1;
+  build_frame();
+  EXPECT_EQ(auto_present_state.load(), 0);
+}
