@@ -1,0 +1,44 @@
+#include "runtime/program_end.h"
+
+#include "input/key_reads.h"
+#include "platform/platform.h"
+#include "runtime/checkpoint.h"
+#include "runtime/flags.h"
+#include "runtime/frames.h"
+#include "screen/screen.h"
+#include "screen/surface.h"
+
+namespace {
+
+constexpr int font_height = 16;
+constexpr int key_poll_ms = 100;
+
+}  // namespace
+
+void end_program() {
+  // Printing goes to the write page, which in this program is always the display page, so
+  // the prompt is drawn where the player sees it.
+  surface& page = display_surface();
+  const auto bottom_row = static_cast<int16_t>(page.height / font_height);
+  // A text view of the bottom row alone: its line end clears that row and nothing above.
+  page.view_top = bottom_row;
+  page.view_bottom = bottom_row;
+  page.text_row = bottom_row;
+  page.text_column = 1;
+  page.pending_wrap = 0;
+  print_text("", true);
+  print_text("Press any key to continue", false);
+
+  while (!read_key().empty()) {
+  }
+  // The time-out ending leaves presentation manual; the prompt must still be shown.
+  auto_present_state = 1;
+
+  for (;;) {
+    platform::sleep_ms(key_poll_ms);
+    if (flags.program_exiting.load()) park_program_thread();
+    if (!read_key().empty()) break;
+  }
+  flags.stop_requested = 1;
+  park_program_thread();
+}
