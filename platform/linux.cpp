@@ -55,7 +55,9 @@ std::string program_path() {
   return std::string(buffer, static_cast<size_t>(length));
 }
 
-bool change_directory(const std::string& path) { return chdir(path.c_str()) == 0; }
+bool change_directory(const std::string& path) {
+  return chdir(path.c_str()) == 0;
+}
 
 namespace {
 std::atomic<void (*)()> fault_handler{nullptr};
@@ -70,7 +72,7 @@ void on_sigfpe(int) {
 
 void route_arithmetic_fault(void (*handler)()) {
   fault_handler = handler;
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = on_sigfpe;
   sigemptyset(&action.sa_mask);
   sigaction(SIGFPE, &action, nullptr);

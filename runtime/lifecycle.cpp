@@ -21,7 +21,9 @@ std::string program_folder(const std::string& path) {
   return path.substr(0, path[cut] == ':' ? cut + 1 : cut);
 }
 
-void on_arithmetic_fault() { raise_error(error_division_by_zero); }
+void on_arithmetic_fault() {
+  raise_error(error_division_by_zero);
+}
 
 }  // namespace
 

@@ -14,16 +14,28 @@ namespace {
 
 bool framebuffer_object_supported = false;
 
-void on_close_requested() { flags.exit_requests |= 1u; }
+void on_close_requested() {
+  flags.exit_requests |= 1u;
+}
 
-void on_key_down(unsigned char key, int, int) { on_character_key(key, true); }
-void on_key_up(unsigned char key, int, int) { on_character_key(key, false); }
-void on_special_down(int key, int, int) { on_special_key(key, true); }
-void on_special_up(int key, int, int) { on_special_key(key, false); }
+void on_key_down(unsigned char key, int, int) {
+  on_character_key(key, true);
+}
+void on_key_up(unsigned char key, int, int) {
+  on_character_key(key, false);
+}
+void on_special_down(int key, int, int) {
+  on_special_key(key, true);
+}
+void on_special_up(int key, int, int) {
+  on_special_key(key, false);
+}
 
 }  // namespace
 
-bool window_has_framebuffer_object() { return framebuffer_object_supported; }
+bool window_has_framebuffer_object() {
+  return framebuffer_object_supported;
+}
 
 int runtime_main(int argc, char** argv, game_script script) {
   prepare_runtime(argc, argv);

@@ -56,7 +56,9 @@ void advance_ms(int64_t ms) {
     clock_offset += ms;
 }
 
-void set_calendar_epoch(int64_t seconds) { calendar_epoch = seconds; }
+void set_calendar_epoch(int64_t seconds) {
+  calendar_epoch = seconds;
+}
 
 std::vector<shown_box> shown_boxes() {
   std::lock_guard lock(fake_mutex);
@@ -73,10 +75,16 @@ void set_key_state(const platform::key_state& state) {
   keys = state;
 }
 
-bool process_ended() { return ended.load(); }
-int exit_code() { return ended_code.load(); }
+bool process_ended() {
+  return ended.load();
+}
+int exit_code() {
+  return ended_code.load();
+}
 
-void end_process() { ended = true; }
+void end_process() {
+  ended = true;
+}
 
 void raise_arithmetic_fault() {
   if (auto handler = fault_handler.load()) handler();
@@ -86,7 +94,9 @@ void raise_arithmetic_fault() {
 
 namespace platform {
 
-int64_t monotonic_ms() { return virtual_clock.load() ? virtual_now.load() : real_ms() + clock_offset.load(); }
+int64_t monotonic_ms() {
+  return virtual_clock.load() ? virtual_now.load() : real_ms() + clock_offset.load();
+}
 
 bool calendar_seconds(int64_t& seconds) {
   if (virtual_clock.load()) virtual_now += 1;
@@ -122,8 +132,12 @@ void exit_process(int code) {
   throw fake::process_exit{code};
 }
 
-std::string program_path() { return {}; }
-bool change_directory(const std::string&) { return true; }
+std::string program_path() {
+  return {};
+}
+bool change_directory(const std::string&) {
+  return true;
+}
 
 box_answer message_box(std::string_view caption, std::string_view text, box_buttons buttons) {
   std::lock_guard lock(fake_mutex);
@@ -136,7 +150,9 @@ key_state query_key_state() {
   return keys;
 }
 
-void route_arithmetic_fault(void (*handler)()) { fault_handler = handler; }
+void route_arithmetic_fault(void (*handler)()) {
+  fault_handler = handler;
+}
 void use_extended_precision() {}
 void watch_current_window(const window_reports&) {}
 void set_message_box_font(const uint8_t*) {}

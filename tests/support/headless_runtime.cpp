@@ -47,6 +47,10 @@ bool headless_runtime::wait_for_exit(int timeout_ms) {
   return wait_until([] { return fake::process_ended(); }, timeout_ms);
 }
 
-int headless_runtime::exit_code() const { return fake::exit_code(); }
+int headless_runtime::exit_code() const {
+  return fake::exit_code();
+}
 
-void headless_runtime::close_window() { flags.exit_requests |= 1u; }
+void headless_runtime::close_window() {
+  flags.exit_requests |= 1u;
+}

@@ -1,0 +1,56 @@
+// The game window's reports that freeglut does not give: the close request, which must
+// leave the window open, and (through the key watch) the keys freeglut has no callback for.
+//
+// freeglut destroys its window when the window manager's WM_DELETE_WINDOW message arrives,
+// and has no option to keep it. We therefore take the message away before freeglut sees it:
+// an Xlib wire-to-event hook for ClientMessage on freeglut's own connection runs as Xlib
+// reads each event off the wire, on the window thread, so nothing races with freeglut's own
+// reads. The hook runs with the display locked: it sets a flag and calls no Xlib.
+#include "platform/platform.h"
+#include "platform/x11_internal.h"
+// Xlibint.h (for XESetWireToEvent and the wire event type) defines min and max as macros;
+// it comes after every C++ header.
+#include <GL/glx.h>
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
+namespace platform {
+
+namespace {
+
+// Written once on the window thread before the hook is installed; read by the hook on the
+// same thread.
+Atom wm_protocols = None;
+Atom wm_delete_window = None;
+Window game_window = None;
+void (*report_close)() = nullptr;
+Bool (*convert_client_message)(Display*, XEvent*, xEvent*) = nullptr;
+
+Bool on_client_message_from_wire(Display* display, XEvent* event, xEvent* wire) {
+  const Bool keep = convert_client_message(display, event, wire);
+  if (!keep || event->type != ClientMessage) return keep;
+  const XClientMessageEvent& message = event->xclient;
+  if (message.window == game_window && message.message_type == wm_protocols && message.format == 32 &&
+      static_cast<Atom>(message.data.l[0]) == wm_delete_window) {
+    report_close();
+    return False;  // dropped: freeglut never learns of it and keeps the window
+  }
+  return keep;
+}
+
+}  // namespace
+
+void watch_current_window(const window_reports& reports) {
+  Display* display = glXGetCurrentDisplay();
+  const Window window = glXGetCurrentDrawable();
+  if (!display || window == None) return;
+  wm_protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  wm_delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  game_window = window;
+  report_close = reports.close_requested;
+  convert_client_message = XESetWireToEvent(display, ClientMessage, on_client_message_from_wire);
+  x11::install_key_watch(display, window, reports);
+}
+
+}  // namespace platform

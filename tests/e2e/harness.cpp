@@ -1,0 +1,303 @@
+#include "tests/e2e/harness.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace e2e {
+
+const uint32_t vga_colors[16] = {0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA,
+                                 0xFFAA5500, 0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,
+                                 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
+
+namespace {
+
+// The private X server of this test binary.
+struct server {
+  pid_t pid = -1;
+  std::string name;
+  Display* display = nullptr;
+
+  server() {
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+    pid = fork();
+    if (pid == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      close(pipe_fds[0]);
+      const int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, STDOUT_FILENO);
+      dup2(devnull, STDERR_FILENO);
+      const std::string fd = std::to_string(pipe_fds[1]);
+      // -displayfd makes Xvfb pick a free display itself and write its number to the pipe.
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-noreset",
+             "-nolisten", "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(pipe_fds[1]);
+    std::string number;
+    char c;
+    while (read(pipe_fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipe_fds[0]);
+    if (number.empty()) throw std::runtime_error("Xvfb did not start (is it installed?)");
+    name = ":" + number;
+    setenv("DISPLAY", name.c_str(), 1);
+    for (int tries = 0; tries < 1000 && !display; ++tries) {
+      display = XOpenDisplay(name.c_str());
+      if (!display) usleep(10'000);
+    }
+    if (!display) throw std::runtime_error("cannot connect to Xvfb " + name);
+    int event_base, error_base, major, minor;
+    if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor))
+      throw std::runtime_error("Xvfb has no XTEST extension");
+  }
+
+  ~server() {
+    if (display) XCloseDisplay(display);
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
+server& the_server() {
+  static server instance;
+  return instance;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string window_title(Display* display, Window window) {
+  char* name = nullptr;
+  std::string title;
+  if (XFetchName(display, window, &name) && name) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
+int ignore_x_errors(Display*, XErrorEvent*) {
+  return 0;
+}
+
+}  // namespace
+
+Display* client() {
+  return the_server().display;
+}
+const std::string& display_name() {
+  return the_server().name;
+}
+
+std::string binary_path(const std::string& name) {
+  return std::string(GLOAM_BINARY_DIR) + "/" + name;
+}
+
+program::program(const std::string& path, const std::vector<std::string>& args) {
+  client();  // the server runs before the program starts
+  static int serial = 0;
+  const std::string stem = "/tmp/gloam_e2e_" + std::to_string(getpid()) + "_" + std::to_string(++serial);
+  out_path_ = stem + ".out";
+  err_path_ = stem + ".err";
+  pid_ = fork();
+  if (pid_ == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int out = open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+  }
+}
+
+program::~program() {
+  if (running()) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  unlink(out_path_.c_str());
+  unlink(err_path_.c_str());
+}
+
+bool program::running() {
+  return !wait_exit(0).has_value();
+}
+
+std::optional<int> program::wait_exit(int timeout_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (!exit_code_) {
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      break;
+    }
+    if (std::chrono::steady_clock::now() >= end) break;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return exit_code_;
+}
+
+std::string program::standard_output() const {
+  return read_file(out_path_);
+}
+std::string program::standard_error() const {
+  return read_file(err_path_);
+}
+
+Window find_window(const std::string& title) {
+  Display* display = client();
+  Window root_return, parent_return, *children = nullptr;
+  unsigned int count = 0;
+  Window found = None;
+  auto previous = XSetErrorHandler(ignore_x_errors);  // a window may vanish while we look
+  if (XQueryTree(display, DefaultRootWindow(display), &root_return, &parent_return, &children, &count)) {
+    for (unsigned int i = count; i-- > 0 && found == None;) {
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+          window_title(display, children[i]) == title)
+        found = children[i];
+    }
+    if (children) XFree(children);
+  }
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return found;
+}
+
+Window wait_for_window_titled(const std::string& title, int timeout_ms) {
+  Window window = None;
+  poll_until([&] { return (window = find_window(title)) != None; }, timeout_ms);
+  return window;
+}
+
+Window program::wait_for_window(const std::string& title, int timeout_ms) {
+  Window window = None;
+  poll_until([&] { return !running() || (window = find_window(title)) != None; }, timeout_ms);
+  if (window == None) return None;
+  XMoveWindow(client(), window, 0, 0);
+  XSync(client(), False);
+  poll_until(
+      [&] {
+        const geometry g = window_geometry(window);
+        return g.x == 0 && g.y == 0;
+      },
+      2000);
+  focus(window);
+  return window;
+}
+
+void focus(Window window) {
+  XSetInputFocus(client(), window, RevertToPointerRoot, CurrentTime);
+  XSync(client(), False);
+}
+
+void key_down(KeySym key) {
+  XTestFakeKeyEvent(client(), XKeysymToKeycode(client(), key), True, CurrentTime);
+  XSync(client(), False);
+}
+
+void key_up(KeySym key) {
+  XTestFakeKeyEvent(client(), XKeysymToKeycode(client(), key), False, CurrentTime);
+  XSync(client(), False);
+}
+
+void tap(KeySym key) {
+  key_down(key);
+  key_up(key);
+}
+
+void type_text(const std::string& text) {
+  Display* display = client();
+  for (char c : text) {
+    const KeySym key = c == '\n'  ? XK_Return
+                       : c == ' ' ? XK_space
+                                  : static_cast<KeySym>(static_cast<uint8_t>(c));
+    const KeyCode code = XKeysymToKeycode(display, key);
+    // A character on the second level of its key needs Shift.
+    const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != key;
+    if (shifted) key_down(XK_Shift_L);
+    tap(key);
+    if (shifted) key_up(XK_Shift_L);
+  }
+}
+
+void send_close_request(Window window) {
+  Display* display = client();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+}
+
+geometry window_geometry(Window window) {
+  Display* display = client();
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+std::vector<uint8_t> capture_screen(int x, int y, int width, int height) {
+  Display* display = client();
+  std::vector<uint8_t> rgb;
+  XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, width, height, AllPlanes, ZPixmap);
+  if (!image) return rgb;
+  rgb.resize(static_cast<size_t>(width) * height * 3);
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column) {
+      const unsigned long pixel = XGetPixel(image, column, row);
+      uint8_t* out = &rgb[(static_cast<size_t>(row) * width + column) * 3];
+      out[0] = static_cast<uint8_t>((pixel & image->red_mask) >> 16);
+      out[1] = static_cast<uint8_t>((pixel & image->green_mask) >> 8);
+      out[2] = static_cast<uint8_t>(pixel & image->blue_mask);
+    }
+  XDestroyImage(image);
+  return rgb;
+}
+
+std::vector<uint8_t> capture(Window window, int& width, int& height) {
+  const geometry g = window_geometry(window);
+  const int screen_width = DisplayWidth(client(), DefaultScreen(client()));
+  const int screen_height = DisplayHeight(client(), DefaultScreen(client()));
+  const int x0 = std::max(g.x, 0), y0 = std::max(g.y, 0);
+  width = std::min(g.x + g.width, screen_width) - x0;
+  height = std::min(g.y + g.height, screen_height) - y0;
+  if (width <= 0 || height <= 0) return {};
+  return capture_screen(x0, y0, width, height);
+}
+
+}  // namespace e2e

@@ -1,0 +1,94 @@
+// End-to-end harness: a private Xvfb, the real program in a real window, real key events
+// through XTest, captures of the window's pixels, the close request and the exit code.
+// No window manager runs, so the harness places windows itself and sends WM_DELETE_WINDOW.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+// The Xvfb of this test binary (1920x1080, 24 bit, -noreset), started on first use on a free
+// display and stopped when the binary ends. client() is the harness's own connection.
+Display* client();
+const std::string& display_name();
+
+// Where a built binary lies: GLOAM_BINARY_DIR/name.
+std::string binary_path(const std::string& name);
+
+struct geometry {
+  int x, y, width, height;
+};
+
+class program {
+ public:
+  // Starts path with args on the harness's display; standard output and error go to files.
+  explicit program(const std::string& path, const std::vector<std::string>& args = {});
+  ~program();  // kills the process if it still runs
+  program(const program&) = delete;
+  program& operator=(const program&) = delete;
+
+  // Waits for the program's mapped top-level window with this title, moves it to 0,0 (as a
+  // window manager would place it) and gives it the keyboard focus. None after timeout_ms.
+  Window wait_for_window(const std::string& title = "Untitled", int timeout_ms = 15000);
+
+  // The exit code (128 + signal number for a signal) once the process has ended; nullopt if
+  // it still runs after timeout_ms.
+  std::optional<int> wait_exit(int timeout_ms);
+  bool running();
+
+  std::string standard_output() const;
+  std::string standard_error() const;
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> exit_code_;
+  std::string out_path_, err_path_;
+};
+
+// A mapped top-level window with this title, or None.
+Window find_window(const std::string& title);
+// Waits for find_window to succeed; None after timeout_ms.
+Window wait_for_window_titled(const std::string& title, int timeout_ms);
+
+void focus(Window window);
+// Real key events from the X server's XTest device. Keysyms from <X11/keysym.h>.
+void key_down(KeySym key);
+void key_up(KeySym key);
+void tap(KeySym key);
+// Types text: each character pressed and released; capitals and shifted symbols with Shift_L.
+void type_text(const std::string& text);
+
+// The window manager's close request (WM_PROTOCOLS / WM_DELETE_WINDOW), sent to the window.
+void send_close_request(Window window);
+
+// Position on the screen and size of the window's inside.
+geometry window_geometry(Window window);
+// The window's pixels as on the screen, RGB 3 bytes per pixel, clipped to the screen.
+std::vector<uint8_t> capture(Window window, int& width, int& height);
+// A rectangle of the screen, RGB.
+std::vector<uint8_t> capture_screen(int x, int y, int width, int height);
+
+// The 16 standard VGA colours, 0xAARRGGBB, as the player sees them: the test's own oracle.
+extern const uint32_t vga_colors[16];
+
+// Polls condition every 5 ms until it holds; false after timeout_ms.
+template <typename Condition>
+bool poll_until(Condition condition, int timeout_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return condition();
+}
+
+}  // namespace e2e

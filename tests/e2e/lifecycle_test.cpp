@@ -1,0 +1,123 @@
+// The runtime's lifecycle end to end: the close request, error reports and critical errors,
+// on real windows under Xvfb.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+std::string lifecycle_program() {
+  return e2e::binary_path("e2e_lifecycle_program");
+}
+
+// Sends the close request and returns the milliseconds until the process ended.
+double close_and_time_exit(e2e::program& program, Window window, int& exit_code) {
+  const auto sent = clock_type::now();
+  e2e::send_close_request(window);
+  const auto code = program.wait_exit(5000);
+  const auto ended = clock_type::now();
+  exit_code = code.value_or(-1);
+  return std::chrono::duration<double, std::milli>(ended - sent).count();
+}
+
+TEST(CloseRequest, EndsTheProgramWithExitCodeZeroAtAnyMoment) {
+  struct moment {
+    const char* mode;
+    int delay_ms;  // after the window appears
+  };
+  std::vector<moment> moments;
+  const char* modes[] = {"waits", "sleeps", "busy"};
+  for (int i = 0; i < 20; ++i) moments.push_back({modes[i % 3], i < 3 ? 0 : (i * 53) % 400});
+  std::vector<double> times;
+  for (const moment& m : moments) {
+    SCOPED_TRACE(std::string(m.mode) + " after " + std::to_string(m.delay_ms) + " ms");
+    e2e::program program(lifecycle_program(), {m.mode});
+    const Window window = program.wait_for_window();
+    ASSERT_NE(window, None);
+    std::this_thread::sleep_for(std::chrono::milliseconds(m.delay_ms));
+    ASSERT_TRUE(program.running()) << "the program ended before the close request";
+    int exit_code = -1;
+    const double ms = close_and_time_exit(program, window, exit_code);
+    EXPECT_EQ(exit_code, 0);
+    EXPECT_LT(ms, 2000.0);  // a hang, not the latency: that is measured and reported below
+    EXPECT_EQ(program.standard_error().find("freeglut"), std::string::npos) << program.standard_error();
+    times.push_back(ms);
+  }
+  std::sort(times.begin(), times.end());
+  std::cout << "close request to exit: median " << times[times.size() / 2] << " ms, max " << times.back()
+            << " ms over " << times.size() << " closes\n";
+}
+
+TEST(CloseRequest, LeavesTheWindowOpenUntilTheProcessEnds) {
+  // A script in a long statement cannot park at once: the window must stay up meanwhile.
+  e2e::program program(lifecycle_program(), {"sleeps"});
+  const Window window = program.wait_for_window();
+  ASSERT_NE(window, None);
+  e2e::send_close_request(window);
+  ASSERT_TRUE(program.wait_exit(5000).has_value());
+  EXPECT_EQ(*program.wait_exit(0), 0);
+  EXPECT_EQ(program.standard_error().find("freeglut"), std::string::npos) << program.standard_error();
+}
+
+struct error_report_case {
+  const char* name;
+  KeySym answer;
+  bool continues;
+};
+
+class ErrorReport : public testing::TestWithParam<error_report_case> {};
+
+TEST_P(ErrorReport, ShowsLineAndTextThenYesContinuesAndNoEnds) {
+  const error_report_case& c = GetParam();
+  e2e::program program(lifecycle_program(), {"error5"});
+  const Window box = e2e::wait_for_window_titled("Unhandled Error #5", 15000);
+  ASSERT_NE(box, None) << program.standard_error();
+  e2e::focus(box);
+  e2e::tap(c.answer);
+  const auto code = program.wait_exit(5000);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 0);
+  EXPECT_EQ(program.standard_output() == "continued\n", c.continues) << program.standard_output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ErrorReport,
+                         testing::Values(error_report_case{"Yes", XK_y, true},
+                                         error_report_case{"No", XK_n, false},
+                                         error_report_case{"Escape", XK_Escape, false},
+                                         error_report_case{"Enter", XK_Return, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct critical_case {
+  const char* mode;
+  const char* caption;
+};
+
+class CriticalError : public testing::TestWithParam<critical_case> {};
+
+TEST_P(CriticalError, ShowsItsBoxAndEndsTheProcessWithAFailureCode) {
+  const critical_case& c = GetParam();
+  e2e::program program(lifecycle_program(), {c.mode});
+  const Window box = e2e::wait_for_window_titled(c.caption, 15000);
+  ASSERT_NE(box, None) << program.standard_error();
+  EXPECT_TRUE(program.running());
+  e2e::focus(box);
+  e2e::tap(XK_Return);
+  const auto code = program.wait_exit(5000);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_NE(*code, 0);
+  EXPECT_LT(*code, 128) << "ended by a signal, not by the error report";
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, CriticalError,
+                         testing::Values(critical_case{"error502", "Critical Error #2"},
+                                         critical_case{"divide", "Critical Error"}),
+                         [](const auto& info) { return std::string(info.param.mode); });
+
+}  // namespace
