@@ -6,6 +6,7 @@
 
 #include "runtime/flags.h"
 #include "runtime/frames.h"
+#include "screen/screen.h"
 #include "screen/surface.h"
 #include "tests/fakes/fake_platform.h"
 
@@ -15,23 +16,14 @@ constexpr uint32_t black = 0xFF000000;
 constexpr uint32_t blue = 0xFF0000AA;
 constexpr uint32_t white = 0xFFFFFFFF;
 
-// The display page of these tests: 16 colours, colour 1 blue, colour 15 white.
-std::vector<uint8_t> page_pixels;
-std::vector<uint32_t> page_palette;
-
+// The display page of these tests is the screen's own page 0, whose palette has colour 0
+// black, colour 1 blue and colour 15 white: the 640 by 480 mode 12 page, or the initial
+// 640 by 400 text page.
 void make_display_page(uint16_t width, uint16_t height) {
-  std::lock_guard lock(page_lock);
-  page_pixels.assign(size_t(width) * height, 0);
-  page_palette.assign(256, 0);
-  page_palette[0] = black;
-  page_palette[1] = blue;
-  page_palette[15] = white;
-  surface& page = display_surface();
-  page.width = width;
-  page.height = height;
-  page.bits_per_pixel = 4;
-  page.pixels = page_pixels.data();
-  page.palette = page_palette.data();
+  screen_start();
+  if (height == 480) set_screen_mode(12, 0, 0, 0, 0, 1);
+  ASSERT_EQ(display_surface().width, width);
+  ASSERT_EQ(display_surface().height, height);
 }
 
 void set_pixel(int x, int y, uint8_t colour) {

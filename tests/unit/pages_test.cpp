@@ -129,11 +129,13 @@ class builder_stand_in {
   builder_stand_in()
       : thread_([this] {
           while (!stop_.load()) {
-            int32_t expected = frame_pause_requested;
-            if (frame_pause_state.compare_exchange_strong(expected, frame_pause_paused)) {
-              std::lock_guard lock(page_lock);
-              saw_text_page_ = find_page(0) && find_page(0)->mode == 0;
+            if (frame_pause_state.load() == frame_pause_requested) {
+              {
+                std::lock_guard lock(page_lock);
+                saw_text_page_ = find_page(0) && find_page(0)->mode == 0;
+              }
               acknowledged_ = true;
+              frame_pause_state = frame_pause_paused;
             }
             std::this_thread::yield();
           }
