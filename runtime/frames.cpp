@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "runtime/flags.h"
+#include "runtime/frame_convert.h"
 #include "runtime/window_state.h"
 #include "screen/surface.h"
 
@@ -85,10 +86,8 @@ void convert_snapshot(frame_slot& slot, int32_t width, int32_t height) {
   if (slot.rgba.size() < size) slot.rgba.resize(size);
   slot.width = width;
   slot.height = height;
-  const uint8_t* source = builder.page_snapshot.data();
-  const uint32_t* palette = builder.palette_snapshot.data();
-  uint32_t* target = slot.rgba.data();
-  for (size_t i = 0; i < size; ++i) target[i] = palette[source[i]];
+  convert_indexed_pixels(builder.page_snapshot.data(), size, builder.palette_snapshot.data(),
+                         slot.rgba.data());
 }
 
 // Hands the slot over: ready when it holds a new frame, free again when the page had not

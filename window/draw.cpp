@@ -1,0 +1,98 @@
+// The window thread's side of presentation: the redraw tick, drawing the newest frame and
+// the window's size and full-screen changes.
+#include <GL/glew.h>
+// glew.h must come before the GL headers that freeglut pulls in.
+#include <GL/freeglut.h>
+
+#include <cmath>
+
+#include "platform/platform.h"
+#include "runtime/flags.h"
+#include "runtime/frames.h"
+#include "runtime/window_state.h"
+#include "window/renderer.h"
+#include "window/window.h"
+
+namespace {
+
+// The texture of the frame now shown; at most one exists.
+texture_record frame_texture;
+
+// Set while draw_window runs: a freeglut call inside it may dispatch a display callback.
+bool drawing = false;
+
+// Takes the newest ready slot (or keeps the shown one) under the slot lock.
+window_take take_frame() {
+  std::lock_guard lock(frame_slot_lock);
+  slot_marks marks;
+  for (int i = 0; i < frame_slot_count; ++i) marks[i] = frame_slots[i].mark;
+  const window_take take = take_newest_frame(marks);
+  for (int i = 0; i < frame_slot_count; ++i) frame_slots[i].mark = marks[i];
+  return take;
+}
+
+// The window rectangle that frame pixels (fx0, fy0)-(fx1, fy1) cover under the placement.
+window_rect map_frame_rect(const placement& p, int32_t fx0, int32_t fy0, int32_t fx1, int32_t fy1) {
+  window_rect r;
+  r.x0 = int32_t(std::lround(float(fx0) * p.scale_x)) + p.x0;
+  r.y0 = int32_t(std::lround(float(fy0) * p.scale_y)) + p.y0;
+  const int32_t width = int32_t(float(std::abs(fx1 - fx0) + 1) * p.scale_x + 0.99f);
+  const int32_t height = int32_t(float(std::abs(fy1 - fy0) + 1) * p.scale_y + 0.99f);
+  r.x1 = r.x0 + width - 1;
+  r.y1 = r.y0 + height - 1;
+  return r;
+}
+
+void carry_out(const window_actions& actions, int32_t frame_w, int32_t frame_h) {
+  if (actions.reshape_to_frame) {
+    glutReshapeWindow(frame_w, frame_h);
+    glutPostRedisplay();
+  }
+  if (actions.enter_fullscreen) {
+    // Without a window manager freeglut's full screen only moves and resizes the window, and
+    // it keeps the window's own position; put the window at the screen's corner first.
+    glutPositionWindow(0, 0);
+    glutFullScreen();
+  }
+}
+
+}  // namespace
+
+void redraw_tick(int) {
+  glutPostRedisplay();
+  platform::sleep_ms(4);
+  glutTimerFunc(1000 / 60 - 4, redraw_tick, 0);
+}
+
+void draw_window() {
+  if (drawing) return;
+  drawing = true;
+  struct guard_reset {
+    ~guard_reset() { drawing = false; }
+  } reset_on_return;
+
+  const window_take take = take_frame();
+  if (take.taken < 0) return;
+  const int64_t built_number = last_built_number.load();
+  if (!window_needs_drawing(built_number, take.newly_taken)) return;
+
+  const frame_slot& slot = frame_slots[take.taken];
+  carry_out(plan_window(slot.width, slot.height), slot.width, slot.height);
+  const placement& dest = window_side.dest;
+
+  begin_window_drawing(window_side.window_width, window_side.window_height);
+  if (frame_texture.name != 0 && take.newly_taken) delete_texture(frame_texture);
+  if (frame_texture.name == 0) frame_texture = create_texture(slot.rgba.data(), slot.width, slot.height);
+  add_textured_rect(frame_texture, dest.smooth, map_frame_rect(dest, 0, 0, slot.width - 1, slot.height - 1),
+                    0, 0, slot.width - 1, slot.height - 1);
+  draw_quad_batch();
+  // The bars beside the frame in full screen keep the clear colour, black.
+
+  window_side.last_shown_number = built_number;
+  if (!flags.program_paused.load()) glutSwapBuffers();
+}
+
+void on_reshape(int width, int height) {
+  note_window_size(width, height);
+  forget_projection();
+}
