@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/flags.h"
@@ -9,6 +11,7 @@
 #include "screen/screen.h"
 #include "screen/surface.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/support/headless_runtime.h"
 
 namespace {
 
@@ -115,7 +118,12 @@ TEST_F(FrameBuilder, EachKindOfChangeBuildsANewFrame) {
          display_surface().palette[0] = white;
        },
        white},
-      {"nothing, after a mode switch cleared frame_valid", [] { frame_valid = 0; }, black},
+      {"a mode switch to a page equal to the last one",
+       [] {
+         screen_start();
+         set_screen_mode(12, 0, 0, 0, 0, 1);
+       },
+       black},
       {"nothing, with force_new_frame set", [] { force_new_frame = 1; }, black},
       {"the page size", [] { make_display_page(640, 400); }, black},
   };
@@ -193,12 +201,25 @@ TEST_F(FrameBuilder, PresentFrameInManualPresentationBuildsAtOnce) {
 }
 
 TEST_F(FrameBuilder, AnAutomaticBuildHandsOverOnlyWhenAskedBeforeItBegan) {
-  // A build that began in automatic presentation leaves a later request pending: its
-  // frame may predate what the program drew before asking.
-  auto_present_state = 1;
-  build_frame();
-  EXPECT_EQ(auto_present_state.load(), 1);
+  // The program asks for its frame while an automatic build is under way: that build may
+  // have read the page before the program finished drawing, so the request stays pending
+  // for the next build.
+  std::unique_lock page(page_lock);
+  std::thread housekeeping(build_frame);
+  ASSERT_TRUE(wait_until([] { return states().find('L') != std::string::npos; }, 5000)) << states();
   auto_present_state = -1;
+  page.unlock();
+  housekeeping.join();
+  EXPECT_EQ(auto_present_state.load(), -1);
+
   build_frame();
   EXPECT_EQ(auto_present_state.load(), 0);
+}
+
+TEST_F(FrameBuilder, PresentFrameStopsWaitingWhenTheProgramEnds) {
+  // No housekeeping thread runs here, so no build would ever end the hand-over wait.
+  flags.program_exiting = 1;
+  present_frame();
+  EXPECT_EQ(auto_present_state.load(), -1);
+  EXPECT_EQ(states(), "FFF");
 }

@@ -1,0 +1,78 @@
+// present_frame on the real runtime threads: the hand-over to the housekeeping thread's
+// next build, then builds on the program thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "platform/platform.h"
+#include "runtime/checkpoint.h"
+#include "runtime/frames.h"
+#include "screen/screen.h"
+#include "screen/surface.h"
+#include "tests/support/headless_runtime.h"
+
+namespace {
+
+// Written by the script (program thread), read by the test thread once stage is 2.
+std::atomic<int> stage{0};
+std::atomic<int64_t> built_before{0}, built_after_hand_over{0}, built_after_manual{0};
+std::atomic<int32_t> state_after_hand_over{1};
+
+void set_pixel(int x, int y, uint8_t colour) {
+  std::lock_guard lock(page_lock);
+  write_surface().pixels[y * write_surface().width + x] = colour;
+}
+
+void presenting_script() {
+  set_screen_mode(12, 0, 0, 0, 0, 1);
+  event_check(1);
+  set_pixel(0, 0, 15);
+  event_check(2);
+  built_before = last_built_number.load();
+  present_frame();
+  built_after_hand_over = last_built_number.load();
+  state_after_hand_over = auto_present_state.load();
+  stage = 1;
+  event_check(3);
+  set_pixel(1, 0, 15);
+  event_check(4);
+  present_frame();
+  built_after_manual = last_built_number.load();
+  stage = 2;
+  for (;;) {
+    platform::sleep_ms(5);
+    event_check(5);
+  }
+}
+
+// The newest ready frame's first two pixels.
+std::pair<uint32_t, uint32_t> newest_frame_start() {
+  std::lock_guard lock(frame_slot_lock);
+  const frame_slot* newest = nullptr;
+  for (const frame_slot& slot : frame_slots) {
+    if (slot.mark.state == slot_state::ready && (!newest || slot.mark.number > newest->mark.number))
+      newest = &slot;
+  }
+  if (!newest) return {0, 0};
+  return {newest->rgba[0], newest->rgba[1]};
+}
+
+}  // namespace
+
+TEST(PresentFrame, HandsOverToTheNextAutomaticBuildThenBuildsByHand) {
+  stage = 0;
+  headless_runtime runtime(presenting_script);
+  ASSERT_TRUE(wait_until([] { return stage.load() == 2; }, 10000)) << "stage " << stage.load();
+
+  EXPECT_GT(built_after_hand_over.load(), built_before.load()) << "returned before a build";
+  EXPECT_EQ(state_after_hand_over.load(), 0) << "presentation is manual after the hand-over";
+  EXPECT_EQ(built_after_manual.load(), built_after_hand_over.load() + 1)
+      << "one build, on the program thread";
+  const auto [first, second] = newest_frame_start();
+  EXPECT_EQ(first, 0xFFFFFFFFu);
+  EXPECT_EQ(second, 0xFFFFFFFFu) << "the manual build shows the pixel drawn just before it";
+  // Manual presentation: the housekeeping thread builds no more frames.
+  const int64_t last = last_built_number.load();
+  EXPECT_FALSE(wait_until([last] { return last_built_number.load() != last; }, 200));
+}
