@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the unit, headless and end-to-end
+# tests (each end-to-end test starts its own Xvfb), the same unit and headless tests under
+# ASan+UBSan and under TSan, short fuzzing runs, and the formatting check. Exits non-zero on
+# any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+
+jobs=$(nproc)
+step() { printf '\n== %s\n' "$*"; }
+
+step "format"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+step "default build: unit, headless and end-to-end tests"
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs"
+ctest --test-dir build/default -j "$jobs" --output-on-failure
+
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+for preset in asan tsan; do
+  step "$preset build: unit and headless tests"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --test-dir "build/$preset" -j "$jobs" -L 'unit|headless' --output-on-failure
+done
+
+if [ -d tests/fuzz ] && ls tests/fuzz/*.cpp >/dev/null 2>&1; then
+  step "fuzzers, ${FUZZ_SECONDS:-60} s each"
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j "$jobs"
+  tools/run-fuzzers.sh "${FUZZ_SECONDS:-60}"
+fi
+
+step "all tests passed"
