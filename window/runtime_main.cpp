@@ -8,6 +8,7 @@
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "runtime/flags.h"
+#include "screen/font.h"
 #include "window/window.h"
 
 namespace {
@@ -38,6 +39,7 @@ bool window_has_framebuffer_object() {
 }
 
 int runtime_main(int argc, char** argv, game_script script) {
+  platform::set_message_box_font(font_8x16.data());
   prepare_runtime(argc, argv);
   start_threads(script);
 

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/screen_decoder.h"
 
 namespace {
 
@@ -15,6 +16,27 @@ using clock_type = std::chrono::steady_clock;
 
 std::string lifecycle_program() {
   return e2e::binary_path("e2e_lifecycle_program");
+}
+
+// The text lines of a message box: its text is drawn black on white in the 8x16 font from
+// 16 pixels in from the top left corner, so the capture decodes like a page.
+std::vector<std::string> box_lines(Window box, int lines) {
+  int width = 0, height = 0;
+  const std::vector<uint8_t> rgb = e2e::capture(box, width, height);
+  const int columns = (width - 32) / 8;
+  if (rgb.empty() || columns <= 0 || height < 16 + lines * 16) return {};
+  std::vector<uint8_t> text(static_cast<size_t>(columns) * 8 * lines * 16 * 3);
+  for (int y = 0; y < lines * 16; ++y)
+    std::copy_n(&rgb[(static_cast<size_t>(16 + y) * width + 16) * 3], columns * 8 * 3,
+                &text[static_cast<size_t>(y) * columns * 8 * 3]);
+  const screen_grid grid = decode_rgb(text.data(), columns * 8, lines * 16, e2e::vga_colors);
+  std::vector<std::string> result;
+  for (int row = 1; row <= lines; ++row) {
+    std::string line = grid.row_text(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    result.push_back(line);
+  }
+  return result;
 }
 
 // Sends the close request and returns the milliseconds until the process ended.
@@ -79,6 +101,9 @@ TEST_P(ErrorReport, ShowsLineAndTextThenYesContinuesAndNoEnds) {
   e2e::program program(lifecycle_program(), {"error5"});
   const Window box = e2e::wait_for_window_titled("Unhandled Error #5", 15000);
   ASSERT_NE(box, None) << program.standard_error();
+  std::vector<std::string> lines;
+  e2e::poll_until([&] { return (lines = box_lines(box, 3)).size() == 3 && lines[2] == "Continue?"; }, 5000);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Line:42", "Illegal function call", "Continue?"}));
   e2e::focus(box);
   e2e::tap(c.answer);
   const auto code = program.wait_exit(5000);
@@ -97,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ErrorReport,
 struct critical_case {
   const char* mode;
   const char* caption;
+  const char* text;
 };
 
 class CriticalError : public testing::TestWithParam<critical_case> {};
@@ -107,6 +133,9 @@ TEST_P(CriticalError, ShowsItsBoxAndEndsTheProcessWithAFailureCode) {
   const Window box = e2e::wait_for_window_titled(c.caption, 15000);
   ASSERT_NE(box, None) << program.standard_error();
   EXPECT_TRUE(program.running());
+  std::vector<std::string> lines;
+  e2e::poll_until([&] { return (lines = box_lines(box, 1)) == std::vector<std::string>{c.text}; }, 5000);
+  EXPECT_EQ(lines, std::vector<std::string>{c.text});
   e2e::focus(box);
   e2e::tap(XK_Return);
   const auto code = program.wait_exit(5000);
@@ -116,8 +145,8 @@ TEST_P(CriticalError, ShowsItsBoxAndEndsTheProcessWithAFailureCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, CriticalError,
-                         testing::Values(critical_case{"error502", "Critical Error #2"},
-                                         critical_case{"divide", "Critical Error"}),
+                         testing::Values(critical_case{"error502", "Critical Error #2", "Out of memory"},
+                                         critical_case{"divide", "Critical Error", "Division by zero"}),
                          [](const auto& info) { return std::string(info.param.mode); });
 
 }  // namespace
