@@ -24,7 +24,7 @@ struct decimal_form {
 bool make_decimal_form(float value, decimal_form& form) {
   char text[320];
   const int length = std::snprintf(text, sizeof text, "% .255E", static_cast<double>(value));
-  constexpr int exponent_at = 3 + significant_digits;  // sign, digit, point, 255 digits: then 'E'
+  constexpr int exponent_at = 2 + significant_digits;  // after sign, digit, point and 255 digits
   auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
   if (length < exponent_at + 3 || length >= static_cast<int>(sizeof text)) return false;
   if ((text[0] != ' ' && text[0] != '-') || !is_digit(text[1]) || text[2] != '.' ||

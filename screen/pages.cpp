@@ -19,7 +19,7 @@
 // box; the mode switch additionally parks the builder through frame_pause_state.
 std::mutex page_lock;
 
-screen_state screen;
+screen_state& screen = *new screen_state;
 
 surface& display_surface() {
   return pool_record(screen.display_page);

@@ -38,7 +38,9 @@ struct screen_state {
   int32_t source_page = 0;
 };
 
-extern screen_state screen;
+// Never destroyed: the pages stay valid until the process ends, whatever thread still reads
+// them, and nothing is released at the end.
+extern screen_state& screen;
 
 // The standard VGA default 256-colour palette, 0xAARRGGBB with alpha 0xFF.
 extern const std::array<uint32_t, 256> master_palette;
