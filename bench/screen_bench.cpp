@@ -118,5 +118,3 @@ void format_clock_bench(benchmark::State& state) {
 BENCHMARK(format_clock_bench)->Name("format_using/clock");
 
 }  // namespace
-
-BENCHMARK_MAIN();
