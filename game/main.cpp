@@ -1,4 +1,6 @@
 #include "game/game.h"
 #include "window/window.h"
 
-int main(int argc, char** argv) { return runtime_main(argc, argv, run_game); }
+int main(int argc, char** argv) {
+  return runtime_main(argc, argv, run_game);
+}

@@ -11,9 +11,15 @@ std::string read_key() {
   platform::sleep_ms(0);
   return {};
 }
-int32_t key_hit() { return 0; }
+int32_t key_hit() {
+  return 0;
+}
 void wait_key(int32_t, int32_t) {}
-int64_t ms_clock() { return platform::monotonic_ms(); }
+int64_t ms_clock() {
+  return platform::monotonic_ms();
+}
 void timer_start() {}
-double timer_seconds(double, int32_t) { return 0; }
+double timer_seconds(double, int32_t) {
+  return 0;
+}
 void limit_rate(double) {}

@@ -27,8 +27,8 @@ struct surface {
   uint8_t cursor_visible = 0;
   uint8_t cursor_start_line = 0;
   uint8_t cursor_stop_line = 0;
-  uint8_t* pixels = nullptr;  // width x height colour indices, row after row
-  uint32_t ownership = 0;     // bit 0 palette owned, bit 1 screen page, bit 2 pixels owned
+  uint8_t* pixels = nullptr;    // width x height colour indices, row after row
+  uint32_t ownership = 0;       // bit 0 palette owned, bit 1 screen page, bit 2 pixels owned
   uint32_t* palette = nullptr;  // 256 entries 0xAARRGGBB
   int32_t transparent_color = -1;
   uint8_t no_blend = 0;
