@@ -2,12 +2,15 @@
 // next build, then builds on the program thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <mutex>
 
 #include "platform/platform.h"
 #include "runtime/checkpoint.h"
 #include "runtime/frames.h"
+#include "screen/pages.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
 #include "tests/support/headless_runtime.h"
@@ -75,4 +78,56 @@ TEST(PresentFrame, HandsOverToTheNextAutomaticBuildThenBuildsByHand) {
   // Manual presentation: the housekeeping thread builds no more frames.
   const int64_t last = last_built_number.load();
   EXPECT_FALSE(wait_until([last] { return last_built_number.load() != last; }, 200));
+}
+
+namespace {
+
+// Clears the page to a new colour every few milliseconds, switching between automatic and
+// manual presentation every 40 clears, so both builders hand frames to the window.
+void alternating_script() {
+  set_screen_mode(12, 0, 0, 0, 0, 1);
+  event_check(10);
+  for (uint32_t step = 0;; ++step) {
+    clear_screen(0, step % 16, 2);
+    event_check(11);
+    if ((step / 40) % 2 == 1) present_frame();
+    if (step % 40 == 39 && (step / 40) % 2 == 1) auto_present();
+    event_check(12);
+    platform::sleep_ms(2);
+    event_check(13);
+  }
+}
+
+}  // namespace
+
+TEST(PresentFrame, WindowTakesFramesWhileBothBuildersRun) {
+  headless_runtime runtime(alternating_script);
+  const uint32_t* vga = master_palette.data();  // colours 0 to 15 as every page has them
+  int64_t last_number = 0;
+  int frames_seen = 0;
+  // The test thread plays the window thread: take the newest frame, read its pixels.
+  const bool enough = wait_until(
+      [&] {
+        std::array<slot_mark, frame_slot_count> marks;
+        window_take take;
+        {
+          std::lock_guard lock(frame_slot_lock);
+          for (int i = 0; i < frame_slot_count; ++i) marks[i] = frame_slots[i].mark;
+          take = take_newest_frame(marks);
+          for (int i = 0; i < frame_slot_count; ++i) frame_slots[i].mark = marks[i];
+        }
+        if (!take.newly_taken) return false;
+        const frame_slot& slot = frame_slots[take.taken];
+        EXPECT_GT(marks[take.taken].number, last_number);
+        last_number = marks[take.taken].number;
+        if (slot.width == 640 && slot.height == 480) {
+          for (size_t i = 0; i < size_t(640 * 480); i += 997) {
+            EXPECT_NE(std::find(vga, vga + 16, slot.rgba[i]), vga + 16)
+                << "frame " << last_number << " pixel " << i;
+          }
+        }
+        return ++frames_seen >= 60;
+      },
+      20000);
+  EXPECT_TRUE(enough) << frames_seen << " frames";
 }
