@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "input/key_table.h"
+
 // Key codes with a name of their own.
 constexpr int32_t key_code_zero_char = 200013;
 constexpr int32_t key_num_lock = 100300;
@@ -21,7 +23,13 @@ constexpr int32_t key_break = 100318;
 void press_key(int32_t code);
 void release_key(int32_t code);
 
-// Start-up: the keys held and locks on now go to held_keys, then both queues are emptied.
+// Whether code is in held_keys, the keys now held down in the order of pressing.
+bool key_is_held(int32_t code);
+// Shift, Ctrl and Alt as held_keys has them (either key of each pair).
+key_modifiers held_modifiers();
+
+// Start-up (and tests): puts the whole pipeline back to empty, then the keys held and locks on
+// now go to held_keys, then both queues are emptied.
 void keyboard_start();
 // Housekeeping thread, even passes: turns lock state changes into presses and releases.
 void poll_lock_keys();

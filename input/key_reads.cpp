@@ -1,0 +1,59 @@
+#include "input/key_reads.h"
+
+#include "input/clock.h"
+#include "input/key_queues.h"
+#include "platform/platform.h"
+#include "runtime/checkpoint.h"
+#include "runtime/flags.h"
+
+namespace {
+
+// The longest sleep of a wait between two checkpoints, in milliseconds.
+constexpr int wait_slice_ms = 9;
+
+}  // namespace
+
+std::string read_key() {
+  if (flags.pending_error.load() != 0) return {};
+  // Yield on every call, so that a loop polling for a key does not starve the key handlers.
+  platform::sleep_ms(0);
+  key_pair pair;
+  if (!take_key_pair(pair)) return {};
+  // An extended key (character 0 with a scan code) gives two bytes; anything else one.
+  if (pair.character == 0 && pair.scan != 0) return std::string{'\0', static_cast<char>(pair.scan)};
+  return std::string(1, static_cast<char>(pair.character));
+}
+
+int32_t key_hit() {
+  int32_t code = 0;
+  return take_key_hit(code) ? code : 0;
+}
+
+void wait_key(int32_t seconds, int32_t given) {
+  if (flags.pending_error.load() != 0) return;
+  flags.sleep_wake = 0;
+  // Without a duration, or with one of 0 or less, the wait has no time limit.
+  const double duration_ms = given != 0 ? seconds * 1000.0 : 0.0;
+  const int64_t start = given != 0 ? ms_clock() : 0;
+  for (;;) {
+    statement_checkpoint(0);
+    if (flags.sleep_wake.load() != 0) return;
+    if (flags.program_exiting.load() != 0) return;
+    if (duration_ms <= 0) {
+      platform::sleep_ms(wait_slice_ms);
+      continue;
+    }
+    const int64_t now = ms_clock();
+    if (start > now) return;
+    const int64_t elapsed = now - start;
+    if (static_cast<double>(elapsed) >= duration_ms) return;
+    int64_t remaining = static_cast<int64_t>(duration_ms - static_cast<double>(elapsed));
+    if (remaining == 0) remaining = 1;
+    if (remaining > wait_slice_ms) {
+      platform::sleep_ms(wait_slice_ms);
+      continue;
+    }
+    platform::sleep_ms(static_cast<int>(remaining));
+    return;
+  }
+}

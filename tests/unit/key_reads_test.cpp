@@ -1,0 +1,201 @@
+#include "input/key_reads.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "input/clock.h"
+#include "input/keyboard.h"
+#include "runtime/checkpoint.h"
+#include "runtime/flags.h"
+#include "tests/fakes/fake_platform.h"
+#include "tests/support/headless_runtime.h"
+
+namespace {
+
+class KeyReads : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake::reset();
+    reset_runtime_flags();
+    keyboard_start();
+  }
+  void TearDown() override { fake::reset(); }
+};
+
+// Runs a wait on a thread of its own, as the program thread would, and returns once the
+// wait has begun (wait_key clears sleep_wake first), so that a key pressed afterwards
+// falls inside the wait.
+class waiting_thread {
+ public:
+  explicit waiting_thread(std::function<void()> wait) {
+    flags.sleep_wake = 1;
+    thread_ = std::thread([this, wait] {
+      try {
+        wait();
+      } catch (const fake::thread_ended&) {
+      }
+      done_ = true;
+    });
+    EXPECT_TRUE(wait_until([] { return flags.sleep_wake.load() == 0; }, 5000));
+  }
+  ~waiting_thread() { thread_.join(); }
+  bool done() const { return done_.load(); }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+// Freezes the clocks under the test's control and starts the timer on them.
+void start_virtual_clock() {
+  fake::use_virtual_clock(0);
+  timer_start();
+}
+
+void type_key(int32_t code) {
+  press_key(code);
+  release_key(code);
+}
+
+}  // namespace
+
+TEST_F(KeyReads, ReadKeyGivesEachPairAsZeroOneOrTwoBytes) {
+  struct Case {
+    const char* name;
+    int32_t code;
+    std::string read;
+  };
+  const Case cases[] = {
+      {"empty buffer", -1, ""},
+      {"letter a", 'a', "a"},
+      {"Up", 0x4800, std::string{'\0', 0x48}},
+      {"pair (0, 0)", 0, std::string(1, '\0')},
+      {"character 200", 200, std::string(1, static_cast<char>(200))},
+  };
+  for (const Case& c : cases) {
+    keyboard_start();
+    if (c.code >= 0) type_key(c.code);
+    EXPECT_EQ(read_key(), c.read) << c.name;
+    EXPECT_EQ(read_key(), "") << c.name;
+  }
+}
+
+TEST_F(KeyReads, KeyHitGivesEachCodeOnceInOrderThenZero) {
+  type_key('a');
+  type_key(0x4800);
+  for (int32_t expected : {97, -97, 18432, -18432, 0, 0}) EXPECT_EQ(key_hit(), expected);
+}
+
+TEST_F(KeyReads, TheQueuesAreReadIndependently) {
+  type_key('a');
+  EXPECT_EQ(read_key(), "a");
+  EXPECT_EQ(key_hit(), 'a');
+  EXPECT_EQ(key_hit(), -'a');
+  press_key('b');
+  EXPECT_EQ(key_hit(), 'b');
+  EXPECT_EQ(read_key(), "b");
+}
+
+TEST_F(KeyReads, APendingErrorEmptiesReadKeyButNotKeyHit) {
+  type_key('a');
+  raise_error(error_illegal_function_call);
+  EXPECT_EQ(read_key(), "");
+  EXPECT_EQ(key_hit(), 'a');
+  flags.pending_error = 0;
+  EXPECT_EQ(read_key(), "a");
+}
+
+TEST_F(KeyReads, WaitKeyIsNotEndedByAKeyTypedBeforeIt) {
+  start_virtual_clock();
+  type_key('a');
+  const int64_t start = ms_clock();
+  wait_key(2, 1);
+  EXPECT_GE(ms_clock() - start, 2000);
+  EXPECT_EQ(read_key(), "a");
+}
+
+TEST_F(KeyReads, WaitKeyWithADurationReturnsWhenItIsOver) {
+  struct Case {
+    const char* name;
+    int32_t seconds;
+  };
+  const Case cases[] = {{"one second", 1}, {"two seconds", 2}, {"five seconds", 5}};
+  for (const Case& c : cases) {
+    start_virtual_clock();
+    const int64_t start = ms_clock();
+    wait_key(c.seconds, 1);
+    const int64_t waited = ms_clock() - start;
+    EXPECT_GE(waited, c.seconds * 1000) << c.name;
+    EXPECT_LT(waited, c.seconds * 1000 + 10) << c.name;
+  }
+}
+
+TEST_F(KeyReads, WaitKeyEndsSoonAfterAPressAndLeavesTheKeyInBothQueues) {
+  waiting_thread waiter([] { wait_key(0, 0); });
+  press_key('a');
+  EXPECT_TRUE(wait_until([&] { return waiter.done(); }, 5000));
+  EXPECT_EQ(key_hit(), 'a');
+  EXPECT_EQ(read_key(), "a");
+}
+
+TEST_F(KeyReads, WaitKeyIsNotEndedByAReleaseOrALockTurningOff) {
+  waiting_thread waiter([] { wait_key(0, 0); });
+  release_key('a');
+  release_key(key_caps_lock);
+  // Ending on a release is a fault however soon it is looked at.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(waiter.done());
+  press_key(key_left_shift);  // even a lone modifier ends it
+  EXPECT_TRUE(wait_until([&] { return waiter.done(); }, 5000));
+}
+
+TEST_F(KeyReads, WaitKeyWithoutAPositiveDurationHasNoTimeLimit) {
+  struct Case {
+    const char* name;
+    int32_t seconds, given;
+  };
+  const Case cases[] = {{"no duration", 0, 0}, {"duration 0", 0, 1}, {"negative duration", -3, 1}};
+  for (const Case& c : cases) {
+    start_virtual_clock();
+    waiting_thread waiter([&c] { wait_key(c.seconds, c.given); });
+    ASSERT_TRUE(wait_until([] { return ms_clock() > 20'000; }, 5000)) << c.name;
+    EXPECT_FALSE(waiter.done()) << c.name;
+    press_key('a');
+    EXPECT_TRUE(wait_until([&] { return waiter.done(); }, 5000)) << c.name;
+  }
+}
+
+TEST_F(KeyReads, WaitKeyServesCheckpointsBetweenItsSlices) {
+  start_virtual_clock();
+  std::vector<uint32_t> trace;
+  checkpoint_trace = &trace;
+  wait_key(1, 1);
+  checkpoint_trace = nullptr;
+  // About one checkpoint per 9 ms slice, each with line 0.
+  EXPECT_GE(trace.size(), 100u);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), 0u), static_cast<long>(trace.size()));
+}
+
+TEST_F(KeyReads, WaitKeyParksTheProgramThreadWhenTheProgramEnds) {
+  waiting_thread waiter([] { wait_key(0, 0); });
+  flags.program_exiting = 1;
+  EXPECT_TRUE(wait_until([] { return (flags.threads_done.load() & 1u) != 0; }, 5000));
+  fake::end_process();
+  EXPECT_TRUE(wait_until([&] { return waiter.done(); }, 5000));
+}
+
+TEST_F(KeyReads, WaitKeyReturnsAtOnceWithAnErrorPending) {
+  start_virtual_clock();
+  raise_error(error_illegal_function_call);
+  flags.sleep_wake = 1;
+  const int64_t start = ms_clock();
+  wait_key(5, 1);
+  EXPECT_EQ(ms_clock(), start);
+  EXPECT_EQ(flags.sleep_wake.load(), 1);
+}
