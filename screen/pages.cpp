@@ -1,14 +1,12 @@
 // The page table, the page selectors, the mode switch and the screen's start state.
 #include "screen/pages.h"
 
-#include <algorithm>
 #include <cassert>
 #include <new>
 
 #include "platform/platform.h"
 #include "runtime/checkpoint.h"
 #include "runtime/frames.h"
-#include "screen/font.h"
 #include "screen/screen.h"
 
 // The program thread takes page_lock for each short block of pixel writes (a glyph run, a
@@ -58,11 +56,9 @@ int32_t page_surface(int32_t page, int& out_error) {
     s.palette = page_0.palette;
   }
   s.ownership |= screen_page;
-  s.font = page_0.font;  // the font sets the cursor home and the view to all rows but the last
-  s.text_row = 1;
-  s.text_column = 1;
-  s.view_top = 1;
-  s.view_bottom = static_cast<int16_t>(std::max(1, s.height / glyph_height - 1));
+  // Page 0's font; with it the cursor is at home and the view is all rows but the last, as
+  // create_surface left them.
+  s.font = page_0.font;
   screen.page_table[page] = index;
   return index;
 }
