@@ -60,8 +60,10 @@ void program_thread_main(game_script script) {
 }
 
 void timer_event_loop() {
-  // No timed event is ever armed, so the thread only waits for the end of the program.
-  while (!flags.program_exiting.load()) platform::sleep_ms(1);
+  // No timed event is ever armed, so the thread only waits for the end of the program. Its
+  // poll bounds nothing but the shutdown, which itself waits in 16 ms steps; polling every
+  // millisecond cost more CPU than presenting an unchanged page.
+  while (!flags.program_exiting.load()) platform::sleep_ms(16);
   flags.threads_done |= 2u;
 }
 
