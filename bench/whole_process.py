@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Whole-process cost of presentation beside the reference presenter, under one Xvfb.
+
+Builds the reference presenter into build/, then runs, for 10 s each:
+  moving: the presentation test program presenting a new frame 30 times a second by hand,
+          against the reference with a new frame 30 times a second;
+  still:  the test program on an unchanged page (automatic presentation),
+          against the reference with REF_STATIC=1 REF_REDRAW=1.
+Prints CPU seconds (utime + stime from /proc/PID/stat), peak RSS (VmHWM from
+/proc/PID/status) and the ratios. Run from the repository root after building the default
+preset. Not run by the tests.
+"""
+import os
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build", "default")
+# shared/ lies beside the checkout; a worktree elsewhere finds it at /work/shared.
+REFERENCE_SOURCE = next(
+    (path for path in (os.path.join(ROOT, "..", "shared", "bench", "ref_presenter.cpp"),
+                       "/work/shared/bench/ref_presenter.cpp") if os.path.exists(path)),
+    None)
+REFERENCE = os.path.join(BUILD, "ref_presenter")
+PROGRAM = os.path.join(BUILD, "e2e_presentation_program")
+SECONDS = 10
+
+
+def build_reference():
+    if REFERENCE_SOURCE is None:
+        sys.exit("shared/bench/ref_presenter.cpp not found beside the checkout")
+    subprocess.run(["g++", "-O2", REFERENCE_SOURCE, "-lglut", "-lGL", "-o", REFERENCE], check=True)
+
+
+def free_display():
+    for number in range(90, 140):
+        if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
+            return f":{number}"
+    sys.exit("no free X display number")
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    ticks = os.sysconf("SC_CLK_TCK")
+    return (int(fields[11]) + int(fields[12])) / ticks  # utime, stime
+
+
+def peak_rss_kib(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def measure(command, extra_env, display):
+    env = dict(os.environ, DISPLAY=display, **extra_env)
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1.0)  # start-up is not part of the steady state
+    start = cpu_seconds(process.pid)
+    time.sleep(SECONDS)
+    cpu = cpu_seconds(process.pid) - start
+    rss = peak_rss_kib(process.pid)
+    process.kill()
+    process.wait()
+    return cpu, rss
+
+
+def main():
+    if not os.path.exists(PROGRAM):
+        sys.exit(f"build the default preset first: {PROGRAM} is missing")
+    build_reference()
+    display = free_display()
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(1.0)
+        cases = [
+            ("new frame 30/s", [PROGRAM, "moving"], {}, [REFERENCE], {}),
+            ("unchanged page", [PROGRAM, "still"], {}, [REFERENCE], {"REF_STATIC": "1", "REF_REDRAW": "1"}),
+        ]
+        print(f"{'case':<16} {'game CPU s':>10} {'ref CPU s':>10} {'ratio':>6} {'game RSS KiB':>13} {'ref RSS KiB':>12} {'ratio':>6}")
+        for name, game, game_env, reference, reference_env in cases:
+            game_cpu, game_rss = measure(game, game_env, display)
+            ref_cpu, ref_rss = measure(reference, reference_env, display)
+            print(f"{name:<16} {game_cpu:>10.2f} {ref_cpu:>10.2f} {game_cpu / max(ref_cpu, 0.01):>6.2f} "
+                  f"{game_rss:>13} {ref_rss:>12} {game_rss / max(ref_rss, 1):>6.2f}")
+    finally:
+        xvfb.kill()
+        xvfb.wait()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,232 @@
+// Presentation end to end: the page in the window pixel for pixel, the window's growth to the
+// page, the Alt+Enter full-screen cycle and manual presentation.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+#include "tests/e2e/programs/presentation_page.h"
+#include "tests/support/screen_decoder.h"
+
+namespace {
+
+constexpr int timeout_ms = 10000;
+
+std::string presentation_program() {
+  return e2e::binary_path("e2e_presentation_program");
+}
+
+struct picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+
+  uint32_t at(int x, int y) const {
+    const uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
+    return 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+  }
+};
+
+picture capture(Window window) {
+  picture p;
+  p.rgb = e2e::capture(window, p.width, p.height);
+  return p;
+}
+
+bool is_vga_color(uint32_t colour) {
+  for (uint32_t c : e2e::vga_colors) {
+    if (c == colour) return true;
+  }
+  return false;
+}
+
+std::string hex(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X", value);
+  return text;
+}
+
+// The known page's pixel (x, y) as the window must show it; row 1 holds the title.
+uint32_t expected_page_pixel(int x, int y) {
+  return e2e::vga_colors[presentation_color(x, y)];
+}
+
+// Empty when the picture is the known page pixel for pixel below row 1 and row 1 reads the
+// title; otherwise what differs first.
+std::string differs_from_known_page(const picture& p) {
+  if (p.width != 640 || p.height != 480)
+    return "size " + std::to_string(p.width) + "x" + std::to_string(p.height);
+  for (int y = 16; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (p.at(x, y) != expected_page_pixel(x, y))
+        return "pixel " + std::to_string(x) + "," + std::to_string(y) + " is " + hex(p.at(x, y)) + ", not " +
+               hex(expected_page_pixel(x, y));
+    }
+  }
+  const screen_grid grid = decode_rgb(p.rgb.data(), p.width, p.height, e2e::vga_colors);
+  const std::string title = presentation_title;
+  if (grid.row_text(1).substr(0, title.size()) != title) return "row 1 reads \"" + grid.row_text(1) + "\"";
+  const screen_cell& first = grid.at(1, 1);
+  if (first.fg != presentation_title_foreground || first.bg != presentation_title_background)
+    return "title colours " + std::to_string(first.fg) + " on " + std::to_string(first.bg);
+  return {};
+}
+
+bool all_one_colour(const picture& p, uint32_t colour) {
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      if (p.at(x, y) != colour) return false;
+    }
+  }
+  return p.width > 0;
+}
+
+void alt_enter() {
+  e2e::key_down(XK_Alt_L);
+  e2e::tap(XK_Return);
+  e2e::key_up(XK_Alt_L);
+}
+
+// Starts the page program, dismisses its first key and waits for the known page.
+Window show_known_page(e2e::program& program) {
+  const Window window = program.wait_for_window();
+  if (window == None) return None;
+  e2e::tap(XK_space);
+  std::string last;
+  const bool shown = e2e::poll_until(
+      [&] {
+        last = differs_from_known_page(capture(window));
+        return last.empty();
+      },
+      timeout_ms);
+  EXPECT_TRUE(shown) << "the known page never appeared: " << last;
+  return shown ? window : None;
+}
+
+// One state of the full-screen cycle as the screen must show it.
+struct cycle_state {
+  const char* name;
+  bool full_screen;
+  bool smooth;
+  int left;  // first screen column of the frame; black bars lie beside it
+  float scale_x, scale_y;
+};
+
+// Empty when the window shows the state; otherwise what differs first.
+std::string differs_from_state(Window window, const cycle_state& state) {
+  const e2e::geometry g = e2e::window_geometry(window);
+  if (!state.full_screen) {
+    if (g.width != 640 || g.height != 480) return "window size";
+    if (g.x < 0 || g.y < 0 || g.x + 640 > 1920 || g.y + 480 > 1080) return "window not fully on screen";
+    return differs_from_known_page(capture(window));
+  }
+  if (g.x != 0 || g.y != 0 || g.width != 1920 || g.height != 1080) return "not at 0,0 covering the screen";
+  const picture p = capture(window);
+  if (p.width != 1920 || p.height != 1080) return "capture size";
+  for (int y = 0; y < 1080; y += 7) {
+    for (int x = 0; x < state.left; x += 3) {
+      if (p.at(x, y) != 0xFF000000 || p.at(1919 - x, y) != 0xFF000000)
+        return "bar not black at row " + std::to_string(y);
+    }
+  }
+  // Sharp scaling shows only palette colours; smooth scaling blends them at colour edges.
+  int blended = 0;
+  for (int y = 16 * 3; y < 1080; y += 5) {
+    for (int x = state.left; x < 1920 - state.left; x += 5) {
+      if (!is_vga_color(p.at(x, y))) ++blended;
+    }
+  }
+  if (state.smooth != (blended > 0)) return std::to_string(blended) + " blended samples";
+  if (state.smooth) return {};
+  // Sharp: the screen pixel under the middle of each frame pixel shows that frame pixel.
+  for (int fy = 20; fy < 480; fy += 13) {
+    for (int fx = 0; fx < 640; fx += 11) {
+      const int x = state.left + int((float(fx) + 0.5f) * state.scale_x);
+      const int y = int((float(fy) + 0.5f) * state.scale_y);
+      if (p.at(x, y) != expected_page_pixel(fx, fy))
+        return "frame pixel " + std::to_string(fx) + "," + std::to_string(fy) + " at " + std::to_string(x) +
+               "," + std::to_string(y) + " is " + hex(p.at(x, y));
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+TEST(Presentation, WindowGrowsToTheGamePageAndShowsItThroughThePalette) {
+  e2e::program program(presentation_program(), {"page"});
+  const Window window = program.wait_for_window();
+  ASSERT_NE(window, None);
+  // The initial page: a black 640x400 picture until the program selects its mode.
+  ASSERT_TRUE(e2e::poll_until(
+      [&] {
+        const e2e::geometry g = e2e::window_geometry(window);
+        return g.width == 640 && g.height == 400 && all_one_colour(capture(window), 0xFF000000);
+      },
+      timeout_ms));
+
+  e2e::tap(XK_space);
+  std::string last;
+  EXPECT_TRUE(e2e::poll_until(
+      [&] {
+        last = differs_from_known_page(capture(window));
+        return last.empty();
+      },
+      timeout_ms))
+      << last;
+  const e2e::geometry g = e2e::window_geometry(window);
+  EXPECT_EQ(g.width, 640);
+  EXPECT_EQ(g.height, 480);
+}
+
+TEST(Presentation, AltEnterWalksWindowStretchedKeptAndBack) {
+  e2e::program program(presentation_program(), {"page"});
+  const Window window = show_known_page(program);
+  ASSERT_NE(window, None);
+
+  const cycle_state cycle[] = {
+      {"stretched, sharp", true, false, 0, 3.0f, 2.25f},
+      {"stretched, smooth", true, true, 0, 3.0f, 2.25f},
+      {"proportions kept, sharp", true, false, 240, 2.25f, 2.25f},
+      {"proportions kept, smooth", true, true, 240, 2.25f, 2.25f},
+      {"back to a window", false, false, 0, 1, 1},
+  };
+  for (const cycle_state& state : cycle) {
+    alt_enter();
+    std::string last;
+    EXPECT_TRUE(e2e::poll_until(
+        [&] {
+          last = differs_from_state(window, state);
+          return last.empty();
+        },
+        timeout_ms))
+        << state.name << ": " << last;
+  }
+}
+
+TEST(Presentation, ManualPresentationKeepsTheLastPresentedFrame) {
+  e2e::program program(presentation_program(), {"manual"});
+  const Window window = program.wait_for_window();
+  ASSERT_NE(window, None);
+  std::string last;
+  ASSERT_TRUE(e2e::poll_until(
+      [&] {
+        last = differs_from_known_page(capture(window));
+        return last.empty();
+      },
+      timeout_ms))
+      << last;
+
+  e2e::tap(XK_space);
+  ASSERT_TRUE(e2e::poll_until([&] { return program.standard_output().find("changed") != std::string::npos; },
+                              timeout_ms));
+  // The page is now all colour 4, but nothing presented it: the window holds the old frame
+  // across many redraw ticks.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(differs_from_known_page(capture(window)), "");
+
+  e2e::tap(XK_space);
+  EXPECT_TRUE(
+      e2e::poll_until([&] { return all_one_colour(capture(window), e2e::vga_colors[4]); }, timeout_ms));
+}

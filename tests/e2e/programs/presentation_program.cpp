@@ -1,0 +1,107 @@
+// A test script for presenting the page in the window, chosen by the first argument:
+//   page   - waits for a key on the initial page, then selects mode 12 and draws the known
+//            page (the pattern, with a title on row 1); then waits for keys for ever
+//   manual - draws the known page and presents it by hand; after the next key fills the
+//            page with colour 4 without presenting it and prints "changed"; after the key
+//            after that presents it and prints "presented"; then waits for keys for ever
+//   still  - draws the known page, then waits for keys for ever (automatic presentation)
+//   moving - draws the known page, then changes one pixel and presents the page by hand
+//            about 30 times a second, like the timed command entry
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+#include "input/key_reads.h"
+#include "platform/platform.h"
+#include "runtime/checkpoint.h"
+#include "runtime/frames.h"
+#include "screen/screen.h"
+#include "screen/surface.h"
+#include "tests/e2e/programs/presentation_page.h"
+#include "window/window.h"
+
+namespace {
+
+void draw_known_page() {
+  set_screen_mode(12, 0, 0, 0, 0, 1);
+  event_check(1);
+  {
+    std::lock_guard lock(page_lock);
+    surface& page = write_surface();
+    for (int y = 0; y < page.height; ++y) {
+      for (int x = 0; x < page.width; ++x) page.pixels[y * page.width + x] = presentation_color(x, y);
+    }
+  }
+  event_check(2);
+  set_color(presentation_title_foreground, presentation_title_background, 0, 3);
+  event_check(3);
+  locate_cursor(1, 1, 0, 0, 0, 3);
+  event_check(4);
+  print_text(presentation_title, false);
+  event_check(5);
+}
+
+void say(const char* text) {
+  std::printf("%s\n", text);
+  std::fflush(stdout);
+}
+
+[[noreturn]] void wait_for_keys_for_ever() {
+  for (;;) {
+    wait_key(0, 0);
+    event_check(10);
+  }
+}
+
+void script() {
+  const std::string mode = command_line;
+  if (mode == "page") {
+    wait_key(0, 0);
+    event_check(20);
+    draw_known_page();
+    say("drawn");
+    wait_for_keys_for_ever();
+  }
+  if (mode == "manual") {
+    draw_known_page();
+    present_frame();
+    event_check(30);
+    say("presented");
+    wait_key(0, 0);
+    event_check(31);
+    clear_screen(0, 4, 2);
+    event_check(32);
+    say("changed");
+    wait_key(0, 0);
+    event_check(33);
+    present_frame();
+    event_check(34);
+    say("presented");
+    wait_for_keys_for_ever();
+  }
+  if (mode == "still") {
+    draw_known_page();
+    wait_for_keys_for_ever();
+  }
+  if (mode == "moving") {
+    draw_known_page();
+    for (uint32_t step = 0;; ++step) {
+      {
+        std::lock_guard lock(page_lock);
+        surface& page = write_surface();
+        page.pixels[(step * 7919) % (page.width * page.height)] ^= 7;
+      }
+      event_check(50);
+      present_frame();
+      event_check(51);
+      platform::sleep_ms(33);
+      event_check(52);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return runtime_main(argc, argv, script);
+}
