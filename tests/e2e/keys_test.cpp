@@ -1,0 +1,211 @@
+// Real X key events, from the X server's XTest device through freeglut and the key watch,
+// into the program's key_hit and read_key, as the keys test program reports them.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+
+namespace {
+
+// What the program has reported so far, split by kind.
+struct reports {
+  std::vector<std::string> hits, reads;
+  long ticks = 0;
+};
+
+reports parse(const std::string& output) {
+  reports r;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("hit ", 0) == 0) r.hits.push_back(line.substr(4));
+    if (line.rfind("read ", 0) == 0) r.reads.push_back(line.substr(5));
+    if (line.rfind("tick ", 0) == 0) r.ticks = std::stol(line.substr(5));
+  }
+  return r;
+}
+
+std::vector<std::string> tail(const std::vector<std::string>& all, size_t from) {
+  return std::vector<std::string>(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
+}
+
+long count(const std::vector<std::string>& items, const std::string& item) {
+  return std::count(items.begin(), items.end(), item);
+}
+
+std::string joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += "[" + item + "] ";
+  return text;
+}
+
+void with_modifier(KeySym modifier, KeySym key) {
+  e2e::key_down(modifier);
+  e2e::tap(key);
+  e2e::key_up(modifier);
+}
+
+class Keys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_ = program_.wait_for_window();
+    ASSERT_NE(window_, None) << program_.standard_error();
+    // The window can have the keyboard before the key watch is on freeglut's connection, and
+    // an event read off the wire before that misses the watch. Pause comes only through the
+    // watch: once its release is reported, every key is. The x that ends the pause, and a q
+    // after it, mark the end of this start-up typing in both queues.
+    ASSERT_TRUE(e2e::poll_until(
+        [&] {
+          e2e::tap(XK_Pause);
+          e2e::tap(XK_x);
+          return e2e::poll_until([&] { return count(parse(program_.standard_output()).hits, "-100019") > 0; },
+                                 500);
+        },
+        15000));
+    e2e::tap(XK_q);
+    ASSERT_TRUE(e2e::poll_until(
+        [&] {
+          const reports r = parse(program_.standard_output());
+          return count(r.hits, "-113") > 0 && count(r.reads, "113") > 0;
+        },
+        5000));
+    new_reports(0, 0);
+  }
+
+  // Waits until at least the expected numbers of new hits and reads have come, then gives
+  // back everything new since the last call.
+  reports new_reports(size_t hits, size_t reads, int timeout_ms = 5000) {
+    reports all;
+    e2e::poll_until(
+        [&] {
+          all = parse(program_.standard_output());
+          return all.hits.size() >= seen_hits_ + hits && all.reads.size() >= seen_reads_ + reads;
+        },
+        timeout_ms);
+    reports fresh{tail(all.hits, seen_hits_), tail(all.reads, seen_reads_), all.ticks};
+    seen_hits_ = all.hits.size();
+    seen_reads_ = all.reads.size();
+    return fresh;
+  }
+
+  e2e::program program_{e2e::binary_path("e2e_keys_program")};
+  Window window_ = None;
+  size_t seen_hits_ = 0, seen_reads_ = 0;
+};
+
+}  // namespace
+
+TEST_F(Keys, EachKeyReachesBothQueuesWithItsCodes) {
+  struct Case {
+    const char* name;
+    std::function<void()> type;
+    std::vector<std::string> hits, reads;
+  };
+  const Case cases[] = {
+      {"a", [] { e2e::tap(XK_a); }, {"97", "-97"}, {"97"}},
+      {"Shift+a", [] { with_modifier(XK_Shift_L, XK_a); }, {"100304", "65", "-65", "-100304"}, {"65"}},
+      {"right Shift+z", [] { with_modifier(XK_Shift_R, XK_z); }, {"100303", "90", "-90", "-100303"}, {"90"}},
+      {"Ctrl+a", [] { with_modifier(XK_Control_L, XK_a); }, {"100306", "97", "-97", "-100306"}, {"1"}},
+      {"Alt+a", [] { with_modifier(XK_Alt_L, XK_a); }, {"100308", "97", "-97", "-100308"}, {"0 30"}},
+      {"Enter", [] { e2e::tap(XK_Return); }, {"13", "-13"}, {"13"}},
+      {"Ctrl+Enter",
+       [] { with_modifier(XK_Control_L, XK_Return); },
+       {"100306", "13", "-13", "-100306"},
+       {"10"}},
+      {"Backspace", [] { e2e::tap(XK_BackSpace); }, {"8", "-8"}, {"8"}},
+      {"Ctrl+Backspace",
+       [] { with_modifier(XK_Control_L, XK_BackSpace); },
+       {"100306", "8", "-8", "-100306"},
+       {"127"}},
+      {"Tab", [] { e2e::tap(XK_Tab); }, {"9", "-9"}, {"9"}},
+      {"Shift+Tab", [] { with_modifier(XK_Shift_L, XK_Tab); }, {"100304", "9", "-9", "-100304"}, {"0 15"}},
+      {"Escape", [] { e2e::tap(XK_Escape); }, {"27", "-27"}, {"27"}},
+      {"Space", [] { e2e::tap(XK_space); }, {"32", "-32"}, {"32"}},
+      {"Up", [] { e2e::tap(XK_Up); }, {"18432", "-18432"}, {"0 72"}},
+      {"Down", [] { e2e::tap(XK_Down); }, {"20480", "-20480"}, {"0 80"}},
+      {"Left", [] { e2e::tap(XK_Left); }, {"19200", "-19200"}, {"0 75"}},
+      {"Right", [] { e2e::tap(XK_Right); }, {"19712", "-19712"}, {"0 77"}},
+      {"Ctrl+Up",
+       [] { with_modifier(XK_Control_L, XK_Up); },
+       {"100306", "18432", "-18432", "-100306"},
+       {"0 141"}},
+      {"Delete", [] { e2e::tap(XK_Delete); }, {"21248", "-21248"}, {"0 83"}},
+      {"F1", [] { e2e::tap(XK_F1); }, {"15104", "-15104"}, {"0 59"}},
+      {"F12", [] { e2e::tap(XK_F12); }, {"34304", "-34304"}, {"0 134"}},
+      {"Home", [] { e2e::tap(XK_Home); }, {"18176", "-18176"}, {"0 71"}},
+  };
+  for (const Case& c : cases) {
+    c.type();
+    const reports r = new_reports(c.hits.size(), c.reads.size());
+    EXPECT_EQ(joined(r.hits), joined(c.hits)) << c.name;
+    EXPECT_EQ(joined(r.reads), joined(c.reads)) << c.name;
+  }
+}
+
+TEST_F(Keys, CapsLockTurningOnAndOffIsQueuedAsAPressAndARelease) {
+  e2e::tap(XK_Caps_Lock);
+  EXPECT_EQ(joined(new_reports(1, 0).hits), joined({"100301"}));
+  e2e::tap(XK_a);  // the window gives the capital, with no Shift held
+  const reports typed = new_reports(2, 1);
+  EXPECT_EQ(joined(typed.hits), joined({"65", "-65"}));
+  EXPECT_EQ(joined(typed.reads), joined({"65"}));
+  // Ctrl+letter gives the small letter: Caps Lock is not Shift.
+  with_modifier(XK_Control_L, XK_a);
+  const reports control = new_reports(4, 1);
+  EXPECT_EQ(joined(control.hits), joined({"100306", "97", "-97", "-100306"}));
+  EXPECT_EQ(joined(control.reads), joined({"1"}));
+  e2e::tap(XK_Caps_Lock);
+  EXPECT_EQ(joined(new_reports(1, 0).hits), joined({"-100301"}));
+}
+
+TEST_F(Keys, AHeldKeyRepeatsAsPressesWithOneRelease) {
+  const size_t before = parse(program_.standard_output()).hits.size();
+  e2e::key_down(XK_k);
+  // Hold until the key has repeated a few times (the server's repeat begins after a delay).
+  const bool repeated =
+      e2e::poll_until([&] { return parse(program_.standard_output()).hits.size() >= before + 4; }, 10000);
+  e2e::key_up(XK_k);
+  ASSERT_TRUE(repeated);
+  ASSERT_TRUE(
+      e2e::poll_until([&] { return count(parse(program_.standard_output()).hits, "-107") > 0; }, 5000));
+  const reports r = new_reports(0, 0);
+  ASSERT_GE(r.hits.size(), 5u) << joined(r.hits);
+  EXPECT_EQ(r.hits.back(), "-107") << joined(r.hits);
+  EXPECT_EQ(count(r.hits, "107"), static_cast<long>(r.hits.size() - 1)) << joined(r.hits);
+  EXPECT_EQ(count(r.reads, "107"), static_cast<long>(r.hits.size() - 1)) << joined(r.reads);
+}
+
+TEST_F(Keys, PauseHoldsTheProgramUntilTheNextKeyWhichReachesNeitherQueue) {
+  e2e::tap(XK_Pause);
+  // Held: the ticks stop. Wait until two looks 300 ms apart agree.
+  long held_at = -1;
+  ASSERT_TRUE(e2e::poll_until(
+      [&] {
+        const long before = parse(program_.standard_output()).ticks;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        held_at = parse(program_.standard_output()).ticks;
+        return held_at == before;
+      },
+      10000))
+      << joined(parse(program_.standard_output()).hits);
+  e2e::tap(XK_x);
+  EXPECT_TRUE(e2e::poll_until([&] { return parse(program_.standard_output()).ticks > held_at; }, 5000));
+  const reports r = new_reports(2, 0);
+  EXPECT_EQ(joined(r.hits), joined({"-100019", "-120"}));
+  EXPECT_TRUE(r.reads.empty()) << joined(r.reads);
+}
+
+TEST_F(Keys, CtrlBreakEndsTheProgramWithExitCodeZero) {
+  e2e::key_down(XK_Control_L);
+  e2e::key_down(XK_Pause);
+  const auto code = program_.wait_exit(5000);
+  e2e::key_up(XK_Pause);
+  e2e::key_up(XK_Control_L);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 0);
+}
