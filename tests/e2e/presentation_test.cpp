@@ -1,5 +1,5 @@
 // Presentation end to end: the page in the window pixel for pixel, the window's growth to the
-// page, the Alt+Enter full-screen cycle and manual presentation.
+// page, the Alt+Enter full-screen cycle, manual presentation and the Pause key.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -229,4 +229,33 @@ TEST(Presentation, ManualPresentationKeepsTheLastPresentedFrame) {
   e2e::tap(XK_space);
   EXPECT_TRUE(
       e2e::poll_until([&] { return all_one_colour(capture(window), e2e::vga_colors[4]); }, timeout_ms));
+}
+
+TEST(Presentation, PauseHoldsThePictureUntilTheNextKey) {
+  e2e::program program(presentation_program(), {"pause"});
+  const Window window = program.wait_for_window();
+  ASSERT_NE(window, None);
+  // The title row changes colour every 50 ms.
+  const auto title_colour = [&] {
+    const picture p = capture(window);
+    return p.width == 640 && p.height == 480 ? p.at(0, 0) : 0u;
+  };
+  const auto changes = [&] {
+    const uint32_t first = title_colour();
+    return e2e::poll_until([&] { return title_colour() != first; }, timeout_ms);
+  };
+  ASSERT_TRUE(changes()) << "the picture does not move before the pause";
+
+  e2e::tap(XK_Pause);
+  // Once the pause holds, the picture stays the same across many builds and redraw ticks.
+  bool held = false;
+  for (int attempt = 0; attempt < 20 && !held; ++attempt) {
+    const picture before = capture(window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    held = capture(window).rgb == before.rgb;
+  }
+  EXPECT_TRUE(held) << "the picture kept changing during the pause";
+
+  e2e::tap(XK_space);
+  EXPECT_TRUE(changes()) << "the picture did not move again after the next key";
 }

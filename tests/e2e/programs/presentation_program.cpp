@@ -4,6 +4,7 @@
 //   manual - draws the known page and presents it by hand; after the next key fills the
 //            page with colour 4 without presenting it and prints "changed"; after the key
 //            after that presents it and prints "presented"; then waits for keys for ever
+//   pause  - draws the known page, then changes the title row's colour every 50 ms
 //   still  - draws the known page, then waits for keys for ever (automatic presentation)
 //   moving - draws the known page, then changes one pixel and presents the page by hand
 //            about 30 times a second, like the timed command entry
@@ -96,6 +97,19 @@ void script() {
       event_check(51);
       platform::sleep_ms(33);
       event_check(52);
+    }
+  }
+  if (mode == "pause") {
+    draw_known_page();
+    for (uint32_t colour = 0;; colour = (colour + 1) % 16) {
+      set_color(presentation_title_foreground, colour, 0, 3);
+      event_check(40);
+      locate_cursor(1, 1, 0, 0, 0, 3);
+      event_check(41);
+      print_text(presentation_title, false);
+      event_check(42);
+      platform::sleep_ms(50);
+      event_check(43);
     }
   }
 }
