@@ -27,16 +27,22 @@ Window game_window = None;
 void (*report_close)() = nullptr;
 Bool (*convert_client_message)(Display*, XEvent*, xEvent*) = nullptr;
 
+bool is_close_request(const XEvent& event) {
+  if (event.type != ClientMessage) return false;
+  const XClientMessageEvent& message = event.xclient;
+  return message.window == game_window && message.message_type == wm_protocols && message.format == 32 &&
+         static_cast<Atom>(message.data.l[0]) == wm_delete_window;
+}
+
 Bool on_client_message_from_wire(Display* display, XEvent* event, xEvent* wire) {
   const Bool keep = convert_client_message(display, event, wire);
-  if (!keep || event->type != ClientMessage) return keep;
-  const XClientMessageEvent& message = event->xclient;
-  if (message.window == game_window && message.message_type == wm_protocols && message.format == 32 &&
-      static_cast<Atom>(message.data.l[0]) == wm_delete_window) {
-    report_close();
-    return False;  // dropped: freeglut never learns of it and keeps the window
-  }
-  return keep;
+  if (!keep || !is_close_request(*event)) return keep;
+  report_close();
+  return False;  // dropped: freeglut never learns of it and keeps the window
+}
+
+Bool matches_close_request(Display*, XEvent* event, XPointer) {
+  return is_close_request(*event);
 }
 
 }  // namespace
@@ -50,6 +56,10 @@ void watch_current_window(const window_reports& reports) {
   game_window = window;
   report_close = reports.close_requested;
   convert_client_message = XESetWireToEvent(display, ClientMessage, on_client_message_from_wire);
+  // A request that Xlib read before the hook was in place already waits in the queue, where
+  // freeglut would find it and end the process; take it out and report it.
+  XEvent queued;
+  while (XCheckIfEvent(display, &queued, matches_close_request, nullptr)) report_close();
   x11::install_key_watch(display, window, reports);
 }
 

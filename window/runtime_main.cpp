@@ -48,6 +48,9 @@ int runtime_main(int argc, char** argv, game_script script) {
   glutInitWindowSize(640, 400);
   if (!glutGet(GLUT_DISPLAY_MODE_POSSIBLE)) platform::exit_process(1);
   glutCreateWindow("Untitled");
+  // At once, before anything else reads events: a close request that reached freeglut would
+  // make it end the process under the running threads.
+  platform::watch_current_window({on_close_requested, press_key, release_key});
 
   const GLenum glew_status = glewInit();
   if (glew_status != GLEW_OK) {
@@ -55,8 +58,6 @@ int runtime_main(int argc, char** argv, game_script script) {
                           platform::box_buttons::ok);
   }
   framebuffer_object_supported = glewIsSupported("GL_EXT_framebuffer_object");
-
-  platform::watch_current_window({on_close_requested, press_key, release_key});
 
   glutDisplayFunc(draw_window);
   glutTimerFunc(8, redraw_tick, 0);

@@ -171,7 +171,7 @@ std::string program::standard_error() const {
   return read_file(err_path_);
 }
 
-Window find_window(const std::string& title) {
+Window find_window(const std::string& title, bool any_state) {
   Display* display = client();
   Window root_return, parent_return, *children = nullptr;
   unsigned int count = 0;
@@ -180,8 +180,8 @@ Window find_window(const std::string& title) {
   if (XQueryTree(display, DefaultRootWindow(display), &root_return, &parent_return, &children, &count)) {
     for (unsigned int i = count; i-- > 0 && found == None;) {
       XWindowAttributes attributes;
-      if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-          window_title(display, children[i]) == title)
+      if (XGetWindowAttributes(display, children[i], &attributes) &&
+          (any_state || attributes.map_state == IsViewable) && window_title(display, children[i]) == title)
         found = children[i];
     }
     if (children) XFree(children);

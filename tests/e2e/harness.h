@@ -54,8 +54,8 @@ class program {
   std::string out_path_, err_path_;
 };
 
-// A mapped top-level window with this title, or None.
-Window find_window(const std::string& title);
+// A top-level window with this title (only a mapped one unless any_state), or None.
+Window find_window(const std::string& title, bool any_state = false);
 // Waits for find_window to succeed; None after timeout_ms.
 Window wait_for_window_titled(const std::string& title, int timeout_ms);
 

@@ -67,7 +67,7 @@ TEST(CloseRequest, EndsTheProgramWithExitCodeZeroAtAnyMoment) {
     ASSERT_TRUE(program.running()) << "the program ended before the close request";
     int exit_code = -1;
     const double ms = close_and_time_exit(program, window, exit_code);
-    EXPECT_EQ(exit_code, 0);
+    EXPECT_EQ(exit_code, 0) << program.standard_error();
     EXPECT_LT(ms, 2000.0);  // a hang, not the latency: that is measured and reported below
     EXPECT_EQ(program.standard_error().find("freeglut"), std::string::npos) << program.standard_error();
     times.push_back(ms);
@@ -75,6 +75,22 @@ TEST(CloseRequest, EndsTheProgramWithExitCodeZeroAtAnyMoment) {
   std::sort(times.begin(), times.end());
   std::cout << "close request to exit: median " << times[times.size() / 2] << " ms, max " << times.back()
             << " ms over " << times.size() << " closes\n";
+}
+
+TEST(CloseRequest, SentTheMomentTheWindowExistsStillEndsThroughTheShutdown) {
+  // freeglut ends the process itself with exit() if a close request reaches it, under the
+  // running threads; one sent before the program has set up its watch must not get there.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    SCOPED_TRACE(attempt);
+    e2e::program program(lifecycle_program(), {"busy"});
+    Window window = None;
+    ASSERT_TRUE(
+        e2e::poll_until([&] { return (window = e2e::find_window("Untitled", true)) != None; }, 15000));
+    e2e::send_close_request(window);
+    const auto code = program.wait_exit(5000);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0) << program.standard_error();
+  }
 }
 
 TEST(CloseRequest, LeavesTheWindowOpenUntilTheProcessEnds) {

@@ -37,7 +37,9 @@ void reset() {
   keys = {};
   virtual_clock = false;
   virtual_now = 0;
-  clock_offset = -real_ms();
+  // The fake calendar's second ends 1 ms after the start, so timer_start's wait for the next
+  // calendar second takes a moment instead of up to a second in every test.
+  clock_offset = 999 - real_ms();
   calendar_epoch = 1'700'000'000;
   ended = false;
   ended_code = 0;
