@@ -92,9 +92,11 @@ std::string field_text(const number_field& field, const decimal_form& form, cons
   int shown_integer = integer_digits;
   if (places == 0 && form.is_zero) shown_integer = 0;  // no integer digit, and no overflow
   std::string text;
-  if (shown_integer > places) {  // too narrow: mark it and widen it to hold every digit
+  // Too narrow: mark it and widen it to hold every digit. A minus sign in a field without
+  // integer places has no place at all, also when no integer digit is shown.
+  if (shown_integer > places || places < 0) {
     text += '%';
-    places = shown_integer;
+    places = std::max(shown_integer, 0);
   }
   const int n = shown_integer > 0 ? shown_integer : 0;
   int pad = places - n;

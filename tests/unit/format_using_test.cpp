@@ -65,6 +65,27 @@ TEST_F(format_using_test, FieldsRoundOnceOnTheWrittenDigits) {
   }
 }
 
+// The minus sign takes an integer place; a field without one cannot hold it, whether the
+// value shows an integer digit or not, so such a field overflows instead of being padded to
+// a negative width.
+TEST_F(format_using_test, ANegativeValueInAFieldWithoutIntegerPlacesOverflows) {
+  struct Case {
+    const char* field;
+    float value;
+    const char* output;
+  };
+  const Case cases[] = {
+      {".##", -0.04f, "%-.04"}, {".#", -0.001f, "%-.0"},   {".#", -0.06f, "%-.1"},
+      {".##", -0.5f, "%-.50"},  {".##", -1.25f, "%-1.25"}, {".##", -0.0f, "%-0.00"},
+  };
+  for (const Case& c : cases) {
+    std::string output;
+    EXPECT_EQ(format_using(c.field, c.value, 0, output), 0) << c.field << " " << c.value;
+    EXPECT_EQ(shown(output), c.output) << c.field << " " << c.value;
+    EXPECT_EQ(flags.pending_error.load(), 0) << c.field << " " << c.value;
+  }
+}
+
 TEST_F(format_using_test, LiteralsAndTemplateReuse) {
   struct Case {
     const char* name;
