@@ -1,0 +1,80 @@
+// end_program: the prompt on the bottom row, the key wait and the ways out of it.
+#include "runtime/program_end.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/frames.h"
+#include "screen/screen.h"
+#include "tests/headless/game_session.h"
+
+namespace {
+
+// Fills rows 1 to 29 with their numbers and leaves text on row 30, in colours 14 on 1, then
+// ends with presentation manual, as the time-out ending does.
+void full_screen_then_end() {
+  set_screen_mode(12, 0, 0, 0, 0, 1);
+  set_color(14, 1, 0, 3);
+  clear_screen(0, 0, 0);
+  for (int row = 1; row <= 29; ++row) {
+    locate_cursor(row, 1, 0, 0, 0, 3);
+    print_text("row " + std::to_string(row), false);
+  }
+  locate_cursor(30, 1, 0, 0, 0, 3);
+  print_text("left on the bottom row before the end", false);
+  present_frame();
+  end_program();
+}
+
+TEST(ProgramEnd, PromptsOnTheBottomRowAloneAndEndsAfterOneKey) {
+  game_session session(game_session::start_near_second_boundary, full_screen_then_end);
+  ASSERT_TRUE(session.wait_for_row(30, "Press any key to continue"));
+  const screen_grid grid = session.screen();
+  for (int row = 1; row <= 29; ++row)
+    EXPECT_TRUE(row_reads(grid, row, "row " + std::to_string(row))) << grid.dump();
+  EXPECT_EQ(grid.at(30, 1).fg, 14);
+  EXPECT_EQ(grid.at(30, 1).bg, 1);
+  EXPECT_EQ(grid.at(30, 80).bg, 1);
+  // The prompt is presented even though the script had taken presentation manual.
+  EXPECT_TRUE(wait_until([] { return auto_present_state.load() == 1; }, screen_timeout_ms));
+
+  EXPECT_FALSE(session.runtime().wait_for_exit(300));
+  session.answer();
+  ASSERT_TRUE(session.runtime().wait_for_exit(screen_timeout_ms));
+  EXPECT_EQ(session.runtime().exit_code(), 0);
+}
+
+// Closing the window ends the program wherever the game waits, with exit code 0.
+TEST(ProgramEnd, ClosingTheWindowEndsTheProgramWhereverItWaits) {
+  struct close_case {
+    const char* where;
+    void (*reach)(game_session&);
+  };
+  const close_case cases[] = {
+      {"the intro", [](game_session& game) { ASSERT_TRUE(game.wait_for_row(7, "right?")); }},
+      {"the command entry", [](game_session& game) { ASSERT_TRUE(game.leave_intro()); }},
+      {"the help screen",
+       [](game_session& game) {
+         ASSERT_TRUE(game.leave_intro());
+         ASSERT_TRUE(game.enter("h"));
+         ASSERT_TRUE(game.wait_for_row(13, "PRESS ANY KEY..."));
+       }},
+      {"the end prompt",
+       [](game_session& game) {
+         ASSERT_TRUE(game.leave_intro());
+         ASSERT_TRUE(game.enter("q"));
+         ASSERT_TRUE(game.wait_for_row(30, "Press any key to continue"));
+       }},
+  };
+  for (const close_case& c : cases) {
+    game_session game;
+    c.reach(game);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure()) << c.where;
+    game.runtime().close_window();
+    ASSERT_TRUE(game.runtime().wait_for_exit(screen_timeout_ms)) << c.where;
+    EXPECT_EQ(game.runtime().exit_code(), 0) << c.where;
+  }
+}
+
+}  // namespace
