@@ -81,7 +81,7 @@ TEST(Commands, TheLineTakesOnlyLettersAndSpacesAndBackspaceEditsIt) {
   game_session game;
   ASSERT_TRUE(game.leave_intro());
   // Backspace on the empty line, a digit, punctuation and the Up arrow change nothing.
-  for (const int32_t code : {8, '1', '.', '?', 18432}) game.tap(code);
+  for (const int32_t code : {8, int{'1'}, int{'.'}, int{'?'}, 18432}) game.tap(code);
   game.type("ex");
   game.tap(8);
   // The line never reads "> E" if any of the keys before the letters got into it.
@@ -158,8 +158,12 @@ TEST(Replies, AboutTheKeyAndTheDemonTakeOneKeyAndReturn) {
   ASSERT_TRUE(game.leave_intro());
   int location = 1;
   for (const reply_case& c : cases) {
-    if (c.location == 9 && location != 9) ASSERT_TRUE(game.walk_to_car());
-    if (c.location == 8 && location == 9) ASSERT_TRUE(game.go("n", 8));
+    if (c.location == 9 && location != 9) {
+      ASSERT_TRUE(game.walk_to_car());
+    }
+    if (c.location == 8 && location == 9) {
+      ASSERT_TRUE(game.go("n", 8));
+    }
     location = c.location;
     ASSERT_TRUE(game.enter(c.typed));
     ASSERT_TRUE(wait_for_screen(game, *c.rows, c.typed)) << c.typed << " at " << c.location;

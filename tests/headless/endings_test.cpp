@@ -79,7 +79,9 @@ TEST(Endings, EachShowsItsTextThenThePromptAndEndsWithOneKey) {
   for (const ending_case& c : cases) {
     game_session game;
     ASSERT_TRUE(game.leave_intro()) << c.name;
-    if (c.at_car) ASSERT_TRUE(game.walk_to_car()) << c.name;
+    if (c.at_car) {
+      ASSERT_TRUE(game.walk_to_car()) << c.name;
+    }
     ASSERT_TRUE(game.enter(c.typed)) << c.name;
     expect_ending(game, *c.rows, c.colour, c.name);
   }

@@ -1,0 +1,192 @@
+// The game end to end: the real program in a real window under Xvfb, played with real key
+// events and read back from captures of the window.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/harness.h"
+#include "tests/support/screen_decoder.h"
+
+namespace {
+
+constexpr int screen_timeout_ms = 15000;
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+bool row_reads(const screen_grid& grid, int row, const std::string& text) {
+  return row >= 1 && row <= grid.rows && trimmed(grid.row_text(row)) == text;
+}
+
+bool shows_clock(const screen_grid& grid) {
+  if (grid.rows < 2) return false;
+  const std::string clock = grid.row_text(2).substr(31, 11);
+  return clock[4] == ':' && clock[7] == '.';
+}
+
+// The game in its window.
+class played_game {
+ public:
+  played_game() : program_(e2e::binary_path("gloamfiend")), window_(program_.wait_for_window()) {}
+
+  e2e::program& program() { return program_; }
+  Window window() const { return window_; }
+
+  screen_grid screen() {
+    int width = 0, height = 0;
+    const std::vector<uint8_t> rgb = e2e::capture(window_, width, height);
+    if (width != 640 || height != 480) return {};
+    return decode_rgb(rgb.data(), width, height, e2e::vga_colors);
+  }
+
+  ::testing::AssertionResult wait_for(const std::string& what,
+                                      const std::function<bool(const screen_grid&)>& condition) {
+    screen_grid grid;
+    if (e2e::poll_until(
+            [&] {
+              grid = screen();
+              return grid.rows == 30 && condition(grid);
+            },
+            screen_timeout_ms)) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "never saw " << what << "; the window:\n" << grid.dump();
+  }
+
+  // The command entry runs at the location whose scene begins with scene_start, line empty.
+  ::testing::AssertionResult wait_for_prompt(const std::string& scene_start, int prompt_row) {
+    return wait_for("the prompt under \"" + scene_start + "\"", [&](const screen_grid& grid) {
+      return row_reads(grid, 20, scene_start) && row_reads(grid, prompt_row, ">") && shows_clock(grid);
+    });
+  }
+
+  ::testing::AssertionResult leave_intro() {
+    if (auto seen = wait_for("the intro", [](const screen_grid& g) { return row_reads(g, 7, "right?"); });
+        !seen) {
+      return seen;
+    }
+    e2e::tap(XK_space);
+    return wait_for_prompt("A cold breeze brushes past you. On a moonless night and not a", 22);
+  }
+
+  // Types a command, waits until the line shows it, and presses Enter.
+  ::testing::AssertionResult enter(const std::string& text, const std::string& shown) {
+    e2e::type_text(text);
+    if (auto typed = wait_for("the line \"" + shown + "\"",
+                              [&](const screen_grid& grid) {
+                                for (int row = 20; row <= 29; ++row) {
+                                  if (row_reads(grid, row, shown)) return true;
+                                }
+                                return false;
+                              });
+        !typed) {
+      return typed;
+    }
+    e2e::tap(XK_Return);
+    return ::testing::AssertionSuccess();
+  }
+
+  // From location 1 to the car by the shortest way: east, south, east, east, south, west, south.
+  ::testing::AssertionResult walk_to_car() {
+    struct step {
+      const char* key;
+      const char* scene_start;
+      int prompt_row;
+    };
+    const step steps[] = {
+        {"e", "With every step, the echo of your shoes making contact with", 22},
+        {"s", "In the distance, you hear a muffed cry, followed by a scream.", 21},
+        {"e", "The lamp posts begin to flicker. In the distance traffic lights", 22},
+        {"e", "With your heart racing, you feel the eye's of someone or something", 22},
+        {"s", "You have entered the parking lot. Though it's empty, you can't", 22},
+        {"w", "A gust of wind with the force of storm almost knocks you down. Just", 22},
+        {"s", "There you see your car. A sigh of relief is washed over your body.", 23},
+    };
+    for (const step& s : steps) {
+      std::string shown = std::string("> ") + static_cast<char>(s.key[0] - 'a' + 'A');
+      if (auto entered = enter(s.key, shown); !entered) return entered;
+      if (auto moved = wait_for_prompt(s.scene_start, s.prompt_row); !moved) return moved;
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // The ending's first row and the prompt on row 30, both in colour; then one key ends the
+  // program with exit code 0.
+  void expect_ending(const std::string& first_row, uint8_t colour) {
+    ASSERT_TRUE(wait_for("the ending", [&](const screen_grid& grid) {
+      return row_reads(grid, 1, first_row) && row_reads(grid, 30, "Press any key to continue");
+    }));
+    const screen_grid grid = screen();
+    EXPECT_EQ(grid.at(1, 1).fg, colour);
+    EXPECT_EQ(grid.at(30, 1).fg, colour);
+    EXPECT_TRUE(program_.running());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    e2e::tap(XK_space);
+    const auto code = program_.wait_exit(screen_timeout_ms);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0);
+  }
+
+ private:
+  e2e::program program_;
+  Window window_;
+};
+
+TEST(Game, FromTheIntroToTheEscapeByTheShortestWay) {
+  played_game game;
+  ASSERT_NE(game.window(), None);
+  ASSERT_TRUE(game.leave_intro());
+  ASSERT_TRUE(game.walk_to_car());
+  ASSERT_TRUE(game.enter("use key", "> USE KEY"));
+  game.expect_ending("You jump in your car and speed away. The mighty creature sores", 2);
+}
+
+TEST(Game, RunningFromTheDemonIsDeath) {
+  played_game game;
+  ASSERT_NE(game.window(), None);
+  ASSERT_TRUE(game.leave_intro());
+  ASSERT_TRUE(game.walk_to_car());
+  ASSERT_TRUE(game.enter("run", "> RUN"));
+  game.expect_ending("Like that would work! It rips open your flesh and feasts upon", 2);
+}
+
+TEST(Game, QuitShowsThePromptUnderTheLastTurn) {
+  played_game game;
+  ASSERT_NE(game.window(), None);
+  ASSERT_TRUE(game.leave_intro());
+  ASSERT_TRUE(game.enter("q", "> Q"));
+  ASSERT_TRUE(game.wait_for("the quit prompt", [](const screen_grid& grid) {
+    return row_reads(grid, 30, "Press any key to continue") && row_reads(grid, 22, "> Q") &&
+           shows_clock(grid);
+  }));
+  EXPECT_EQ(game.screen().at(30, 1).fg, 7);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  e2e::tap(XK_space);
+  const auto code = game.program().wait_exit(screen_timeout_ms);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 0);
+}
+
+TEST(Game, ClosingTheWindowDuringTheCommandEntryEndsIt) {
+  played_game game;
+  ASSERT_NE(game.window(), None);
+  ASSERT_TRUE(game.leave_intro());
+  const auto sent = std::chrono::steady_clock::now();
+  e2e::send_close_request(game.window());
+  const auto code = game.program().wait_exit(5000);
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 0);
+  EXPECT_LT(ms, 2000.0);  // a hang, not the latency: that is measured and reported
+  std::cout << "close request during the command entry to exit: " << ms << " ms\n";
+}
+
+}  // namespace
