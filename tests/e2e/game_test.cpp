@@ -42,7 +42,7 @@ class played_game {
   screen_grid screen() {
     int width = 0, height = 0;
     const std::vector<uint8_t> rgb = e2e::capture(window_, width, height);
-    if (width != 640 || height != 480) return {};
+    if (width != 640 || height != 480) return {0, 0, {}};
     return decode_rgb(rgb.data(), width, height, e2e::vga_colors);
   }
 
@@ -52,7 +52,7 @@ class played_game {
     if (e2e::poll_until(
             [&] {
               grid = screen();
-              return grid.rows == 30 && condition(grid);
+              return grid.cells.size() == 80 * 30 && condition(grid);
             },
             screen_timeout_ms)) {
       return ::testing::AssertionSuccess();
