@@ -96,12 +96,17 @@ TEST(Commands, AnEmptyCommandRedrawsTheSameScreenAndPromptsAgain) {
   game.tap(13);
   // The screen looks the same before and after, so the next key is repeated until the new
   // entry shows it: keys typed before an entry starts are dropped by it.
+  const auto shows_e = [](const screen_grid& grid) { return grid.row_text(22).starts_with("> E"); };
   bool shown = false;
   for (int attempt = 0; attempt < 20 && !shown; ++attempt) {
     game.tap('e');
-    shown = game.wait_for_row(22, "> E", 1000);
+    shown = game.wait_for("an E on the line", shows_e, 1000);
   }
   ASSERT_TRUE(shown);
+  // A key that was slow to show may have been followed by another: take the extra back.
+  const size_t extra = trimmed(game.screen().row_text(22)).size() - 3;
+  for (size_t i = 0; i < extra; ++i) game.tap(8);
+  ASSERT_TRUE(game.wait_for_row(22, "> E"));
   game.tap(13);
   EXPECT_TRUE(game.wait_for_prompt(2));
 }

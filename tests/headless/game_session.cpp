@@ -1,5 +1,6 @@
 #include "tests/headless/game_session.h"
 
+#include <chrono>
 #include <regex>
 #include <thread>
 
@@ -63,15 +64,17 @@ screen_grid game_session::screen() const {
 ::testing::AssertionResult game_session::wait_for(std::string_view what,
                                                   const std::function<bool(const screen_grid&)>& condition,
                                                   int timeout_ms) {
-  screen_grid grid;
-  const bool seen = wait_until(
-      [&] {
-        grid = screen();
-        return condition(grid);
-      },
-      timeout_ms);
-  if (seen) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "never saw " << what << "; the screen:\n" << grid.dump();
+  // Real time: decoding a screen is slow under the sanitizers, so counting polls would stretch it.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  screen_grid grid = screen();
+  while (!condition(grid)) {
+    if (std::chrono::steady_clock::now() >= end) {
+      return ::testing::AssertionFailure() << "never saw " << what << "; the screen:\n" << grid.dump();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    grid = screen();
+  }
+  return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult game_session::wait_for_row(int row, std::string_view text, int timeout_ms) {
