@@ -130,11 +130,9 @@ TEST(TimeOut, ThatPassesOnTheHelpScreenShowsAtTheNextEntry) {
 
 // The local time of day falls back to 0 at midnight; the countdown must go on regardless.
 TEST(TimeOut, TheClockCountsDownAcrossMidnightAndTimesOutOnTime) {
-  game_session game([] {
-    // Ten seconds before a local midnight (the fake's local time is UTC).
-    fake::set_calendar_epoch(19'676LL * 86'400 - 11);
-    game_session::start_near_second_boundary();
-  });
+  // The timer starts on the calendar's next second: ten seconds before a local midnight
+  // (the fake's local time is UTC).
+  game_session game([] { fake::set_calendar_epoch(19'676LL * 86'400 - 11); });
   ASSERT_TRUE(game.leave_intro());
   fake::advance_ms(40 * 1000);
   ASSERT_TRUE(game.wait_for("nine minutes and some left after midnight", [](const screen_grid& grid) {

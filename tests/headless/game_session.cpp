@@ -50,10 +50,6 @@ double clock_seconds(const screen_grid& grid) {
   return std::stod(match[1].str()) * 60 + std::stod(match[2].str());
 }
 
-void game_session::start_near_second_boundary() {
-  fake::advance_ms(999);
-}
-
 game_session::game_session(void (*before_start)(), game_script script)
     : runtime_(std::make_unique<headless_runtime>(script ? script : run_game, before_start)) {}
 

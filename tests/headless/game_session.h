@@ -27,13 +27,9 @@ bool row_reads(const screen_grid& grid, int row, std::string_view text);
 
 class game_session {
  public:
-  // Starts the game. before_start runs after the fake platform is reset and before the runtime
-  // starts (clock settings); it should end with start_near_second_boundary().
-  // script is the game unless a test runs its own.
-  explicit game_session(void (*before_start)() = start_near_second_boundary, game_script script = nullptr);
-  // Moves the fake clock to just before a calendar second, so that the timer's start-up wait
-  // for the next second is short.
-  static void start_near_second_boundary();
+  // Starts the game, or script when one is given. before_start runs after the fake platform
+  // is reset and before the runtime starts (clock settings).
+  explicit game_session(void (*before_start)() = nullptr, game_script script = nullptr);
 
   headless_runtime& runtime() { return *runtime_; }
 

@@ -28,7 +28,7 @@ void full_screen_then_end() {
 }
 
 TEST(ProgramEnd, PromptsOnTheBottomRowAloneAndEndsAfterOneKey) {
-  game_session session(game_session::start_near_second_boundary, full_screen_then_end);
+  game_session session(nullptr, full_screen_then_end);
   ASSERT_TRUE(session.wait_for_row(30, "Press any key to continue"));
   const screen_grid grid = session.screen();
   for (int row = 1; row <= 29; ++row)

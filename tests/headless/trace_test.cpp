@@ -91,7 +91,7 @@ std::vector<uint32_t> turn_until_entry(const std::vector<uint32_t>& scene_lines,
 TEST(Trace, TheOpeningAndOneTurnReportTheirScriptLinesInOrder) {
   trace.clear();
   {
-    game_session game(game_session::start_near_second_boundary, traced_game);
+    game_session game(nullptr, traced_game);
     ASSERT_TRUE(game.leave_intro());
     ASSERT_TRUE(game.go("e", 2));
   }
