@@ -133,6 +133,15 @@ window_take take_newest_frame(slot_marks& marks) {
   return {newest, true};
 }
 
+window_take take_frame_for_window() {
+  std::lock_guard lock(frame_slot_lock);
+  slot_marks marks;
+  for (int i = 0; i < frame_slot_count; ++i) marks[i] = frame_slots[i].mark;
+  const window_take take = take_newest_frame(marks);
+  for (int i = 0; i < frame_slot_count; ++i) frame_slots[i].mark = marks[i];
+  return take;
+}
+
 void build_frame() {
   // A build only hands its frame to a present_frame that asked before the build began:
   // a build already under way may have read the page before the program finished it.

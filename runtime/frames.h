@@ -73,6 +73,8 @@ struct window_take {
   bool newly_taken = false;  // taken has just become shown (a new frame to upload)
 };
 window_take take_newest_frame(slot_marks& marks);
+// The window thread's take from the shared slots, under the slot lock.
+window_take take_frame_for_window();
 
 // Builds a frame of the display page into a free (or the oldest ready) slot.
 void build_frame();

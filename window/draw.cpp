@@ -21,16 +21,6 @@ texture_record frame_texture;
 // Set while draw_window runs: a freeglut call inside it may dispatch a display callback.
 bool drawing = false;
 
-// Takes the newest ready slot (or keeps the shown one) under the slot lock.
-window_take take_frame() {
-  std::lock_guard lock(frame_slot_lock);
-  slot_marks marks;
-  for (int i = 0; i < frame_slot_count; ++i) marks[i] = frame_slots[i].mark;
-  const window_take take = take_newest_frame(marks);
-  for (int i = 0; i < frame_slot_count; ++i) frame_slots[i].mark = marks[i];
-  return take;
-}
-
 // The window rectangle that frame pixels (fx0, fy0)-(fx1, fy1) cover under the placement.
 window_rect map_frame_rect(const placement& p, int32_t fx0, int32_t fy0, int32_t fx1, int32_t fy1) {
   window_rect r;
@@ -71,7 +61,7 @@ void draw_window() {
     ~guard_reset() { drawing = false; }
   } reset_on_return;
 
-  const window_take take = take_frame();
+  const window_take take = take_frame_for_window();
   if (take.taken < 0) return;
   const int64_t built_number = last_built_number.load();
   if (!window_needs_drawing(built_number, take.newly_taken)) return;

@@ -51,14 +51,7 @@ class FrameBuilder : public ::testing::Test {
   }
 
   // The window thread's take, as draw_window makes it.
-  static window_take window_takes() {
-    std::lock_guard lock(frame_slot_lock);
-    slot_marks marks;
-    for (int i = 0; i < frame_slot_count; ++i) marks[i] = frame_slots[i].mark;
-    const window_take take = take_newest_frame(marks);
-    for (int i = 0; i < frame_slot_count; ++i) frame_slots[i].mark = marks[i];
-    return take;
-  }
+  static window_take window_takes() { return take_frame_for_window(); }
 
   static int newest_ready() {
     std::lock_guard lock(frame_slot_lock);
