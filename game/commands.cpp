@@ -6,6 +6,7 @@
 #include "runtime/program_end.h"
 #include "screen/screen.h"
 
+// Lines 38 and 67 are the head and the end of the script's endless loop of turns.
 void play_turn() {
   event_check(38);
   draw_turn_screen();
@@ -25,6 +26,9 @@ void command_step() {
   event_check(85);
   const std::string& command = game.command;
 
+  // The tests run in this order and all of them are made, except that a move ends the step
+  // at once and the endings never return.
+
   if (test(86, is_one_of(command, {"END", "QUIT", "EXIT", "Q"}))) end_program();  // line 87
   if (test(89, is_one_of(command, {"HELP", "H", "?"}))) show_help();
   if (test(107, is_one_of(command, {"INVENTORY", "INV", "ITEMS", "I"}))) show_inventory();
@@ -37,8 +41,8 @@ void command_step() {
   if (test(155, command == "EXAMINE KEY" && game.has_key == 1)) key_reply();
   if (test(161, command == "USE KEY" && game.has_key == 1 && game.location == 9)) escape_ending();
   if (test(167, command == "RUN" && game.location == 9)) death_ending();
-  event_check(174);
-  event_check(175);
+  event_check(174);  // the end of the tests
+  event_check(175);  // back to the turn
 }
 
 void show_help() {
