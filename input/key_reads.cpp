@@ -11,14 +11,35 @@ namespace {
 // The longest sleep of a wait between two checkpoints, in milliseconds.
 constexpr int wait_slice_ms = 9;
 
+// The script waits for a key (the intro, the inventory and the replies) in loops of read_key
+// alone; a yield per read would keep a processor busy for as long as the player reads the
+// screen. So once a few reads in a row have found key_buffer empty, with no code taken from
+// key_hit_queue between them, each further empty read naps. A loop that also takes codes (the
+// command entry empties both queues that way, one code and two reads per pass) is draining
+// and never naps: a nap per code would stall it for seconds behind a full key_hit_queue.
+constexpr int empty_reads_before_nap = 8;
+constexpr int empty_read_nap_ms = 4;
+
+// THREADING: program thread only (read_key, key_hit, and keyboard_start before it runs).
+// Empty reads since the last pair read or code taken.
+int empty_reads_in_a_row = 0;
+
 }  // namespace
+
+void key_reads_start() {
+  empty_reads_in_a_row = 0;
+}
 
 std::string read_key() {
   if (flags.pending_error.load() != 0) return {};
   // Yield on every call, so that a loop polling for a key does not starve the key handlers.
   platform::sleep_ms(0);
   key_pair pair;
-  if (!take_key_pair(pair)) return {};
+  if (!take_key_pair(pair)) {
+    if (++empty_reads_in_a_row > empty_reads_before_nap) platform::sleep_ms(empty_read_nap_ms);
+    return {};
+  }
+  empty_reads_in_a_row = 0;
   // An extended key (character 0 with a scan code) gives two bytes; anything else one.
   if (pair.character == 0 && pair.scan != 0) return std::string{'\0', static_cast<char>(pair.scan)};
   return std::string(1, static_cast<char>(pair.character));
@@ -26,7 +47,9 @@ std::string read_key() {
 
 int32_t key_hit() {
   int32_t code = 0;
-  return take_key_hit(code) ? code : 0;
+  if (!take_key_hit(code)) return 0;
+  empty_reads_in_a_row = 0;
+  return code;
 }
 
 void wait_key(int32_t seconds, int32_t given) {

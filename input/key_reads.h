@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <string>
 
-// The oldest (character, scan code) pair of key_buffer as 0, 1 or 2 bytes. Yields first.
+// The oldest (character, scan code) pair of key_buffer as 0, 1 or 2 bytes. Yields first; once
+// a loop of reads alone keeps finding the buffer empty, each further empty read naps 4 ms, so
+// that polling for a key stays cheap.
 std::string read_key();
 // The oldest key_hit_code of key_hit_queue, or 0.
 int32_t key_hit();
 // Waits for the next key press; with given non-zero, for at most seconds.
 void wait_key(int32_t seconds, int32_t given);
+// Start-up (and tests): forgets the run of empty reads. Called by keyboard_start.
+void key_reads_start();

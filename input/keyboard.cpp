@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "input/key_queues.h"
+#include "input/key_reads.h"
 #include "platform/platform.h"
 #include "runtime/flags.h"
 #include "runtime/window_state.h"
@@ -112,6 +113,7 @@ void keyboard_start() {
     pipeline.held_keys.reserve(8);
     key_queues_start();
   }
+  key_reads_start();
   flags.program_paused = 0;
   flags.sleep_wake = 0;
 

@@ -92,6 +92,36 @@ TEST_F(KeyReads, KeyHitGivesEachCodeOnceInOrderThenZero) {
   for (int32_t expected : {97, -97, 18432, -18432, 0, 0}) EXPECT_EQ(key_hit(), expected);
 }
 
+// The script waits for a key in a loop of read_key: the reads of an empty buffer must sleep,
+// not merely yield, or the wait keeps a processor busy. A waiting key is given at once.
+TEST_F(KeyReads, PollingAnEmptyBufferSleepsAndAWaitingKeyIsGivenAtOnce) {
+  start_virtual_clock();
+  int64_t start = ms_clock();
+  for (int i = 0; i < 1000; ++i) EXPECT_EQ(read_key(), "");
+  EXPECT_GE(ms_clock() - start, 3900);
+  type_key('a');
+  start = ms_clock();
+  EXPECT_EQ(read_key(), "a");
+  EXPECT_EQ(ms_clock() - start, 0);
+}
+
+// The command entry empties both queues with one key_hit and two read_key calls per pass
+// until both are empty. Behind a long key_hit_queue that loop must not sleep on its empty
+// reads: found with a flood of keys, which held the entry's first pass back for seconds.
+TEST_F(KeyReads, EmptyingBothQueuesTogetherDoesNotSleepPerCode) {
+  start_virtual_clock();
+  for (int i = 0; i < 2000; ++i) type_key('z');  // 4,000 codes; the buffer keeps 15 pairs
+  const int64_t start = ms_clock();
+  int passes = 0;
+  for (bool empty = false; !empty; ++passes) {
+    const int32_t code = key_hit();
+    read_key();
+    empty = code == 0 && read_key().empty();
+  }
+  EXPECT_EQ(passes, 4001);
+  EXPECT_LT(ms_clock() - start, 100);
+}
+
 TEST_F(KeyReads, TheQueuesAreReadIndependently) {
   type_key('a');
   EXPECT_EQ(read_key(), "a");
