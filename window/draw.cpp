@@ -71,7 +71,11 @@ void draw_window() {
   const placement& dest = window_side.dest;
 
   begin_window_drawing(window_side.window_width, window_side.window_height);
-  if (frame_texture.name != 0 && take.newly_taken) delete_texture(frame_texture);
+  // A newly taken frame replaces the texture's pixels; only a frame of another size (or a
+  // texture the GL would not update) makes the texture anew, so at most one exists.
+  if (frame_texture.name != 0 && take.newly_taken &&
+      !replace_texture_pixels(frame_texture, slot.rgba.data(), slot.width, slot.height))
+    delete_texture(frame_texture);
   if (frame_texture.name == 0) frame_texture = create_texture(slot.rgba.data(), slot.width, slot.height);
   add_textured_rect(frame_texture, dest.smooth, map_frame_rect(dest, 0, 0, slot.width - 1, slot.height - 1),
                     0, 0, slot.width - 1, slot.height - 1);

@@ -154,6 +154,16 @@ void delete_texture(texture_record& texture) {
   texture = texture_record{};
 }
 
+bool replace_texture_pixels(const texture_record& texture, const uint32_t* pixels, int32_t width,
+                            int32_t height) {
+  if (texture.name == 0 || texture.width != width || texture.height != height || texture.padded_width != 0)
+    return false;
+  bind_texture(texture.name);
+  discard_gl_errors();
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+  return glGetError() == GL_NO_ERROR;
+}
+
 void add_textured_rect(const texture_record& texture, bool smooth, window_rect target, int32_t sx0,
                        int32_t sy0, int32_t sx1, int32_t sy1) {
   bind_texture(texture.name);
