@@ -12,7 +12,7 @@ Xvfb, and measures the real gloamfiend binary:
     timer's alignment to the calendar second may take up to 1 s of it);
   - the time from a key press (XTest) to its letter at the prompt (median and 95th percentile
     over 20 keys).
-CPU figures are medians of three rounds, game and reference taken turn about. Run from the
+CPU figures are medians of five rounds, game and reference taken turn about. Run from the
 repository root after building the default preset; not run by the tests.
 
 X is reached through ctypes (libX11, libXtst). No window manager runs: the windows appear
@@ -30,7 +30,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import whole_process  # noqa: E402  (its reference build, display choice and /proc readers)
 
 GAME = os.path.join(whole_process.BUILD, "gloamfiend")
-ROUNDS = 3
+ROUNDS = 5
 START_RUNS = 5
 KEYS = 20
 
