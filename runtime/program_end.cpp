@@ -1,5 +1,7 @@
 #include "runtime/program_end.h"
 
+#include <algorithm>
+
 #include "input/key_reads.h"
 #include "platform/platform.h"
 #include "runtime/checkpoint.h"
@@ -12,6 +14,9 @@ namespace {
 
 constexpr int font_height = 16;
 constexpr int key_poll_ms = 100;
+// The longest sleep between two looks at program_exiting, as in every other runtime wait: a
+// close request while the prompt waits ends the program as quickly as anywhere else.
+constexpr int exit_watch_ms = 9;
 
 }  // namespace
 
@@ -35,8 +40,10 @@ void end_program() {
   auto_present_state = 1;
 
   for (;;) {
-    platform::sleep_ms(key_poll_ms);
-    if (flags.program_exiting.load()) park_program_thread();
+    for (int slept = 0; slept < key_poll_ms; slept += exit_watch_ms) {
+      platform::sleep_ms(std::min(exit_watch_ms, key_poll_ms - slept));
+      if (flags.program_exiting.load()) park_program_thread();
+    }
     if (!read_key().empty()) break;
   }
   flags.stop_requested = 1;
