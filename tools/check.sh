@@ -10,13 +10,24 @@ tools/install-deps.sh
 jobs=$(nproc)
 step() { printf '\n== %s (at %d s)\n' "$*" "$SECONDS"; }
 
+# Runs ctest with the given arguments and adds its test count to passed (ctest fails the
+# script on any failure, so every counted test passed).
+passed=0
+run_ctest() {
+  local log
+  log=$(mktemp)
+  ctest "$@" --output-on-failure 2>&1 | tee "$log"
+  passed=$((passed + $(grep -oE 'tests failed out of [0-9]+' "$log" | grep -oE '[0-9]+$' || echo 0)))
+  rm -f "$log"
+}
+
 step "format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 step "default build: unit, headless and end-to-end tests"
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
-ctest --test-dir build/default -j "$jobs" --output-on-failure
+run_ctest --test-dir build/default -j "$jobs"
 
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -25,7 +36,7 @@ for preset in asan tsan; do
   step "$preset build: unit and headless tests"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --test-dir "build/$preset" -j "$jobs" -L 'unit|headless' --output-on-failure
+  run_ctest --test-dir "build/$preset" -j "$jobs" -L 'unit|headless'
 done
 
 if [ -d tests/fuzz ] && ls tests/fuzz/*.cpp >/dev/null 2>&1; then
@@ -36,3 +47,4 @@ if [ -d tests/fuzz ] && ls tests/fuzz/*.cpp >/dev/null 2>&1; then
 fi
 
 step "all tests passed"
+echo "check: $passed passed, 0 failed"
