@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -17,6 +19,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/harness.h"
@@ -82,15 +85,14 @@ class played_game {
   }
 
   ::testing::AssertionResult wait_for(const std::string& what,
-                                      const std::function<bool(const screen_grid&)>& condition,
-                                      int timeout_ms = screen_timeout_ms) const {
+                                      const std::function<bool(const screen_grid&)>& condition) const {
     screen_grid grid;
     if (e2e::poll_until(
             [&] {
               grid = screen();
               return grid.rows == 30 && condition(grid);
             },
-            timeout_ms))
+            screen_timeout_ms))
       return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "never saw " << what << "; the window:\n" << grid.dump();
   }
