@@ -1,0 +1,130 @@
+// Windows: clocks, sleep, process exit, program path and the division fault.
+#include <windows.h>
+// timeapi.h needs the types of windows.h.
+#include <timeapi.h>
+
+#include <atomic>
+#include <cstdio>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+// 100 ns intervals from 1601-01-01 (FILETIME's origin) to 1970-01-01.
+constexpr int64_t filetime_unix_origin = 116444736000000000;
+constexpr int64_t filetime_per_second = 10000000;
+
+int64_t counter_frequency() {
+  static const int64_t frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<int64_t>(f.QuadPart);
+  }();
+  return frequency;
+}
+
+// Windows sleeps in ticks of the system timer, 15.6 ms unless a program asks for finer
+// ones; the waits here are 1 to 16 ms (a 9 ms slice must not become 15.6), so the process
+// asks for 1 ms once, for its whole life.
+void use_fine_timer() {
+  static const bool asked = [] { return timeBeginPeriod(1) == TIMERR_NOERROR; }();
+  (void)asked;
+}
+
+}  // namespace
+
+int64_t monotonic_ms() {
+  LARGE_INTEGER counter;
+  QueryPerformanceCounter(&counter);
+  const int64_t frequency = counter_frequency();
+  // Split so that counter * 1000 cannot overflow.
+  return counter.QuadPart / frequency * 1000 + counter.QuadPart % frequency * 1000 / frequency;
+}
+
+bool calendar_seconds(int64_t& seconds) {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  const int64_t ticks = (static_cast<int64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  seconds = (ticks - filetime_unix_origin) / filetime_per_second;
+  return true;
+}
+
+bool local_time_of_day(int64_t seconds, int& hour, int& minute, int& second) {
+  const uint64_t ticks = static_cast<uint64_t>(seconds * filetime_per_second + filetime_unix_origin);
+  const FILETIME utc_file{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  SYSTEMTIME utc, local;
+  if (!FileTimeToSystemTime(&utc_file, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+    return false;
+  hour = local.wHour;
+  minute = local.wMinute;
+  second = local.wSecond;
+  return true;
+}
+
+void sleep_ms(int ms) {
+  use_fine_timer();
+  Sleep(ms <= 0 ? 0 : static_cast<DWORD>(ms));
+}
+
+void exit_process(int code) {
+  std::fflush(nullptr);
+  // TerminateProcess runs nothing of the process on the way out: no atexit handlers and no
+  // DLL detach routines (freeglut's, the GL driver's), which could otherwise race with the
+  // threads still running.
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+  for (;;) Sleep(INFINITE);  // the call does not return for the current process
+}
+
+std::string program_path() {
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);  // cut short: try again with more room
+  }
+}
+
+bool change_directory(const std::string& path) {
+  return SetCurrentDirectoryA(path.c_str()) != 0;
+}
+
+namespace {
+
+std::atomic<void (*)()> fault_handler{nullptr};
+
+LONG CALLBACK on_exception(EXCEPTION_POINTERS* exception) {
+  const DWORD code = exception->ExceptionRecord->ExceptionCode;
+  if (code != EXCEPTION_INT_DIVIDE_BY_ZERO && code != EXCEPTION_INT_OVERFLOW)
+    return EXCEPTION_CONTINUE_SEARCH;
+  if (auto handler = fault_handler.load()) handler();
+  // The handler ends the process; if it ever returns, the faulting instruction would run
+  // again, so end here instead.
+  exit_process(static_cast<int>(code));
+}
+
+}  // namespace
+
+void route_arithmetic_fault(void (*handler)()) {
+  // Windows reports an integer division by zero (and INT_MIN / -1) as an exception, not as a
+  // signal; a vectored handler sees it first, on the faulting thread.
+  static const bool installed = AddVectoredExceptionHandler(1, on_exception) != nullptr;
+  (void)installed;
+  fault_handler = handler;
+}
+
+void use_extended_precision() {
+  // Threads on 64-bit Windows start with the x87 unit at 53-bit precision; long double
+  // arithmetic needs the full 64-bit significand (precision control bits 8-9 set).
+  unsigned short control = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  control |= 0x0300;
+  __asm__ volatile("fldcw %0" : : "m"(control));
+}
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+// The game window's reports that freeglut does not give on Windows, taken in a subclass of
+// freeglut's window procedure, on the window thread:
+// - WM_CLOSE: freeglut would destroy the window and end the process under the running
+//   threads; it becomes the close request and the window stays open.
+// - VK_PAUSE and VK_CANCEL (Ctrl+Break): freeglut has no callback for them.
+// - Key releases that freeglut would misreport: for a key up that is not one of its special
+//   keys and has no character, freeglut calls the character callback with the virtual-key
+//   code as if it were a character (Caps Lock's release would arrive as character 20).
+//   Such releases are dropped; the lock keys reach the pipeline from their state instead.
+// - The system menu's keyboard activation (SC_KEYMENU, after Alt or F10 alone): its modal
+//   loop would hold the window thread, and with it every drawing, until another key.
+#include <windows.h>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int32_t code_pause = 100019;
+constexpr int32_t code_break = 100318;
+
+// Written once on the window thread before the subclass is installed; read by it there.
+WNDPROC freeglut_procedure = nullptr;
+window_reports reports{};
+
+// The keys whose releases freeglut reports correctly: its special keys, the modifiers and
+// Delete.
+bool freeglut_knows(WPARAM key) {
+  return (key >= VK_F1 && key <= VK_F12) || (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_INSERT ||
+         key == VK_DELETE || key == VK_LWIN || key == VK_RWIN || key == VK_SHIFT || key == VK_CONTROL ||
+         key == VK_MENU;
+}
+
+// Whether the key, released now, gives a character (as freeglut works it out).
+bool release_has_character(WPARAM key, LPARAM details) {
+  BYTE state[256];
+  WORD characters[2];
+  if (!GetKeyboardState(state)) return true;
+  const UINT scan = (static_cast<UINT>(details) >> 16) & 0xFF;
+  return ToAscii(static_cast<UINT>(key), scan, state, characters, 0) == 1;
+}
+
+LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_CLOSE:
+      reports.close_requested();
+      return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+      const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+      if (w == VK_PAUSE || w == VK_CANCEL) {
+        (down ? reports.key_down : reports.key_up)(w == VK_PAUSE ? code_pause : code_break);
+        return 0;
+      }
+      if (!down && !freeglut_knows(w) && !release_has_character(w, l)) return 0;
+      break;
+    }
+    case WM_SYSCOMMAND:
+      if ((w & 0xFFF0) == SC_KEYMENU) return 0;
+      break;
+    default:
+      break;
+  }
+  return CallWindowProcA(freeglut_procedure, window, message, w, l);
+}
+
+}  // namespace
+
+void watch_current_window(const window_reports& window_reports) {
+  // freeglut has just made the window's GL context current; its device context leads to the
+  // window.
+  const HWND window = WindowFromDC(wglGetCurrentDC());
+  if (!window) return;
+  reports = window_reports;
+  freeglut_procedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(game_window_procedure)));
+}
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+# The Windows build's end-to-end tests: the test programs are built here as .exe files; the
+# tests are the Linux e2e_tests of the default build, with the same harness and screen
+# oracle, starting each program under wine (wine-run --exec) in their own Xvfb.
+file(GLOB program_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/programs/*.cpp)
+foreach(source ${program_sources})
+  get_filename_component(name ${source} NAME_WE)
+  add_executable(e2e_${name} ${source})
+  set_target_properties(e2e_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  target_link_libraries(e2e_${name} PRIVATE "$<LINK_GROUP:RESCAN,gloam_window,gloam_core,gloam_platform>")
+endforeach()
+
+set(GLOAM_HOST_E2E_TESTS ${CMAKE_SOURCE_DIR}/build/default/tests/e2e/e2e_tests CACHE FILEPATH
+  "The Linux e2e_tests binary (the default preset's) that drives the Windows programs")
