@@ -7,6 +7,9 @@
 //   keys and has no character, freeglut calls the character callback with the virtual-key
 //   code as if it were a character (Caps Lock's release would arrive as character 20).
 //   Such releases are dropped; the lock keys reach the pipeline from their state instead.
+// - Backspace: with Ctrl, Windows types character 127 (which the pipeline takes for Delete)
+//   and wine types 8 (which it takes for Ctrl+H). Backspace is reported from its key as 8, so
+//   Ctrl shows only in the pair, as everywhere else; the character it types is dropped.
 // - The system menu's keyboard activation (SC_KEYMENU, after Alt or F10 alone): its modal
 //   loop would hold the window thread, and with it every drawing, until another key.
 #include <windows.h>
@@ -23,6 +26,13 @@ constexpr int32_t code_break = 100318;
 // Written once on the window thread before the subclass is installed; read by it there.
 WNDPROC freeglut_procedure = nullptr;
 window_reports reports{};
+UINT backspace_scan_code = 0;
+
+constexpr int32_t code_backspace = 8;
+
+UINT scan_code(LPARAM details) {
+  return (static_cast<UINT>(details) >> 16) & 0xFF;
+}
 
 // The keys whose releases freeglut reports correctly: its special keys, the modifiers and
 // Delete.
@@ -37,8 +47,7 @@ bool release_has_character(WPARAM key, LPARAM details) {
   BYTE state[256];
   WORD characters[2];
   if (!GetKeyboardState(state)) return true;
-  const UINT scan = (static_cast<UINT>(details) >> 16) & 0xFF;
-  return ToAscii(static_cast<UINT>(key), scan, state, characters, 0) == 1;
+  return ToAscii(static_cast<UINT>(key), scan_code(details), state, characters, 0) == 1;
 }
 
 LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -55,9 +64,17 @@ LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPAR
         (down ? reports.key_down : reports.key_up)(w == VK_PAUSE ? code_pause : code_break);
         return 0;
       }
+      if (w == VK_BACK) {
+        (down ? reports.key_down : reports.key_up)(code_backspace);
+        return 0;
+      }
       if (!down && !freeglut_knows(w) && !release_has_character(w, l)) return 0;
       break;
     }
+    case WM_CHAR:
+    case WM_SYSCHAR:
+      if (scan_code(l) == backspace_scan_code) return 0;
+      break;
     case WM_SYSCOMMAND:
       if ((w & 0xFFF0) == SC_KEYMENU) return 0;
       break;
@@ -75,6 +92,7 @@ void watch_current_window(const window_reports& window_reports) {
   const HWND window = WindowFromDC(wglGetCurrentDC());
   if (!window) return;
   reports = window_reports;
+  backspace_scan_code = MapVirtualKeyA(VK_BACK, MAPVK_VK_TO_VSC);
   freeglut_procedure = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(game_window_procedure)));
 }

@@ -80,11 +80,21 @@ server& the_server() {
   return instance;
 }
 
+// The file's text without carriage returns: a Windows program under wine ends its lines with
+// CR LF.
 std::string read_file(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
-  return text.str();
+  std::string content = text.str();
+  content.erase(std::remove(content.begin(), content.end(), '\r'), content.end());
+  return content;
+}
+
+// An environment variable's value, empty when it is not set.
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
 }
 
 std::string window_title(Display* display, Window window) {
@@ -101,6 +111,44 @@ int ignore_x_errors(Display*, XErrorEvent*) {
   return 0;
 }
 
+// Where the window lies on the screen and its size, as X has it.
+geometry x_geometry(Window window) {
+  Display* display = client();
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  return {x, y, attributes.width, attributes.height};
+}
+
+// The X window that holds the program's picture: the window itself, or, for a Windows program
+// under wine, the largest mapped child: wine draws the window's frame and title bar itself,
+// around a child window that the GL draws in.
+Window inside(Window window) {
+  if (!testing_windows_build()) return window;
+  Display* display = client();
+  Window root_return, parent_return, *children = nullptr;
+  unsigned int count = 0;
+  Window largest = window;
+  long largest_area = 0;
+  auto previous = XSetErrorHandler(ignore_x_errors);
+  if (XQueryTree(display, window, &root_return, &parent_return, &children, &count)) {
+    for (unsigned int i = 0; i < count; ++i) {
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+          long(attributes.width) * attributes.height > largest_area) {
+        largest = children[i];
+        largest_area = long(attributes.width) * attributes.height;
+      }
+    }
+    if (children) XFree(children);
+  }
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return largest;
+}
+
 }  // namespace
 
 Display* client() {
@@ -111,7 +159,13 @@ const std::string& display_name() {
 }
 
 std::string binary_path(const std::string& name) {
+  const std::string windows_programs = environment("GLOAM_E2E_WINDOWS_PROGRAMS");
+  if (!windows_programs.empty()) return windows_programs + "/" + name + ".exe";
   return std::string(GLOAM_BINARY_DIR) + "/" + name;
+}
+
+bool testing_windows_build() {
+  return !environment("GLOAM_E2E_WINDOWS_PROGRAMS").empty();
 }
 
 program::program(const std::string& path, const std::vector<std::string>& args) {
@@ -127,11 +181,14 @@ program::program(const std::string& path, const std::vector<std::string>& args) 
     const int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
+    // A Windows program starts through the launcher, which becomes the program in place.
+    const std::string launcher = environment("GLOAM_E2E_LAUNCHER");
     std::vector<char*> argv;
+    if (!launcher.empty()) argv.push_back(const_cast<char*>(launcher.c_str()));
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    execv(path.c_str(), argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
 }
@@ -168,7 +225,18 @@ std::string program::standard_output() const {
   return read_file(out_path_);
 }
 std::string program::standard_error() const {
-  return read_file(err_path_);
+  const std::string text = read_file(err_path_);
+  if (!testing_windows_build()) return text;
+  // freeglut for Windows takes the X display's name from DISPLAY, which wine passes on, as
+  // the name of a Windows display device, and warns that there is none: a two-line warning
+  // that only running under wine gives.
+  std::istringstream lines(text);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("CreateDC failed") == std::string::npos &&
+        line.find("bad '-display' parameter") == std::string::npos)
+      kept += line + "\n";
+  return kept;
 }
 
 Window find_window(const std::string& title, bool any_state) {
@@ -199,13 +267,18 @@ Window wait_for_window_titled(const std::string& title, int timeout_ms) {
 
 Window program::wait_for_window(const std::string& title, int timeout_ms) {
   Window window = None;
-  poll_until([&] { return !running() || (window = find_window(title)) != None; }, timeout_ms);
-  if (window == None) return None;
+  // Under wine the first X window can be replaced when the GL sets its pixel format; the
+  // window is ready once it holds the child the GL draws in.
+  const auto ready = [&](Window found) {
+    return found != None && (!testing_windows_build() || inside(found) != found);
+  };
+  poll_until([&] { return !running() || ready(window = find_window(title)); }, timeout_ms);
+  if (!ready(window)) return None;
   XMoveWindow(client(), window, 0, 0);
   XSync(client(), False);
   poll_until(
       [&] {
-        const geometry g = window_geometry(window);
+        const geometry g = x_geometry(window);
         return g.x == 0 && g.y == 0;
       },
       2000);
@@ -262,13 +335,7 @@ void send_close_request(Window window) {
 }
 
 geometry window_geometry(Window window) {
-  Display* display = client();
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(display, window, &attributes);
-  int x = 0, y = 0;
-  Window child;
-  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-  return {x, y, attributes.width, attributes.height};
+  return x_geometry(inside(window));
 }
 
 std::vector<uint8_t> capture_screen(int x, int y, int width, int height) {

@@ -20,8 +20,11 @@ namespace e2e {
 Display* client();
 const std::string& display_name();
 
-// Where a built binary lies: GLOAM_BINARY_DIR/name.
+// Where a built binary lies: GLOAM_BINARY_DIR/name, or, to test the Windows build,
+// $GLOAM_E2E_WINDOWS_PROGRAMS/name.exe.
 std::string binary_path(const std::string& name);
+// Whether the programs under test are the Windows build's, run under wine.
+bool testing_windows_build();
 
 struct geometry {
   int x, y, width, height;
@@ -30,6 +33,7 @@ struct geometry {
 class program {
  public:
   // Starts path with args on the harness's display; standard output and error go to files.
+  // With $GLOAM_E2E_LAUNCHER set (the Windows build's wine-run), the launcher runs path.
   explicit program(const std::string& path, const std::vector<std::string>& args = {});
   ~program();  // kills the process if it still runs
   program(const program&) = delete;

@@ -83,9 +83,12 @@ TEST(CloseRequest, SentTheMomentTheWindowExistsStillEndsThroughTheShutdown) {
   for (int attempt = 0; attempt < 5; ++attempt) {
     SCOPED_TRACE(attempt);
     e2e::program program(lifecycle_program(), {"busy"});
+    // Under wine the X window exists before wine takes messages for it, and wine drops a
+    // request sent to it then; there the earliest moment is the window's first showing.
+    const bool any_state = !e2e::testing_windows_build();
     Window window = None;
     ASSERT_TRUE(
-        e2e::poll_until([&] { return (window = e2e::find_window("Untitled", true)) != None; }, 15000));
+        e2e::poll_until([&] { return (window = e2e::find_window("Untitled", any_state)) != None; }, 15000));
     e2e::send_close_request(window);
     const auto code = program.wait_exit(5000);
     ASSERT_TRUE(code.has_value());
@@ -114,12 +117,17 @@ class ErrorReport : public testing::TestWithParam<error_report_case> {};
 
 TEST_P(ErrorReport, ShowsLineAndTextThenYesContinuesAndNoEnds) {
   const error_report_case& c = GetParam();
+  // The system's Yes/No box on Windows takes no Escape, and draws in the system's font.
+  const bool windows = e2e::testing_windows_build();
+  if (windows && c.answer == XK_Escape) GTEST_SKIP() << "a Windows Yes/No box has no Escape";
   e2e::program program(lifecycle_program(), {"error5"});
   const Window box = e2e::wait_for_window_titled("Unhandled Error #5", 15000);
   ASSERT_NE(box, None) << program.standard_error();
-  std::vector<std::string> lines;
-  e2e::poll_until([&] { return (lines = box_lines(box, 3)).size() == 3 && lines[2] == "Continue?"; }, 5000);
-  EXPECT_EQ(lines, (std::vector<std::string>{"Line:42", "Illegal function call", "Continue?"}));
+  if (!windows) {
+    std::vector<std::string> lines;
+    e2e::poll_until([&] { return (lines = box_lines(box, 3)).size() == 3 && lines[2] == "Continue?"; }, 5000);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Line:42", "Illegal function call", "Continue?"}));
+  }
   e2e::focus(box);
   e2e::tap(c.answer);
   const auto code = program.wait_exit(5000);
@@ -149,9 +157,11 @@ TEST_P(CriticalError, ShowsItsBoxAndEndsTheProcessWithAFailureCode) {
   const Window box = e2e::wait_for_window_titled(c.caption, 15000);
   ASSERT_NE(box, None) << program.standard_error();
   EXPECT_TRUE(program.running());
-  std::vector<std::string> lines;
-  e2e::poll_until([&] { return (lines = box_lines(box, 1)) == std::vector<std::string>{c.text}; }, 5000);
-  EXPECT_EQ(lines, std::vector<std::string>{c.text});
+  if (!e2e::testing_windows_build()) {  // the system's box on Windows draws in its own font
+    std::vector<std::string> lines;
+    e2e::poll_until([&] { return (lines = box_lines(box, 1)) == std::vector<std::string>{c.text}; }, 5000);
+    EXPECT_EQ(lines, std::vector<std::string>{c.text});
+  }
   e2e::focus(box);
   e2e::tap(XK_Return);
   const auto code = program.wait_exit(5000);

@@ -11,3 +11,11 @@ endforeach()
 
 set(GLOAM_HOST_E2E_TESTS ${CMAKE_SOURCE_DIR}/build/default/tests/e2e/e2e_tests CACHE FILEPATH
   "The Linux e2e_tests binary (the default preset's) that drives the Windows programs")
+
+# One ctest test per suite; wine's programs run one at a time, since they share one
+# wineserver while each test binary has its own Xvfb.
+foreach(suite Keys CloseRequest ErrorReport CriticalError Presentation Game)
+  add_test(NAME windows_e2e.${suite} COMMAND ${GLOAM_HOST_E2E_TESTS} --gtest_filter=${suite}.*:*/${suite}.*)
+  set_tests_properties(windows_e2e.${suite} PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL ON
+    ENVIRONMENT "GLOAM_E2E_WINDOWS_PROGRAMS=${CMAKE_BINARY_DIR};GLOAM_E2E_LAUNCHER=${CMAKE_BINARY_DIR}/wine-run")
+endforeach()
