@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit, headless and end-to-end
 # tests (each end-to-end test starts its own Xvfb), the same unit and headless tests under
-# ASan+UBSan and under TSan, short fuzzing runs, and the formatting check. Exits non-zero on
-# any failure.
+# ASan+UBSan and under TSan, the Windows build with its tests under wine, short fuzzing runs,
+# and the formatting check. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh
+tools/install-deps.sh windows
 
 jobs=$(nproc)
 step() { printf '\n== %s (at %d s)\n' "$*" "$SECONDS"; }
@@ -38,6 +38,13 @@ for preset in asan tsan; do
   cmake --build --preset "$preset" -j "$jobs"
   run_ctest --test-dir "build/$preset" -j "$jobs" -L 'unit|headless'
 done
+
+# After the default build: its e2e_tests drive the Windows programs under wine.
+step "windows build: unit and headless tests under wine, end-to-end tests of the .exe under wine, the zip"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+run_ctest --test-dir build/windows -j "$jobs"
+cmake --build --preset windows --target package
 
 if [ -d tests/fuzz ] && ls tests/fuzz/*.cpp >/dev/null 2>&1; then
   step "fuzzers, ${FUZZ_SECONDS:-60} s each"
