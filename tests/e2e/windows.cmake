@@ -14,8 +14,13 @@ set(GLOAM_HOST_E2E_TESTS ${CMAKE_SOURCE_DIR}/build/default/tests/e2e/e2e_tests C
 
 # One ctest test per suite; wine's programs run one at a time, since they share one
 # wineserver while each test binary has its own Xvfb.
-foreach(suite Keys CloseRequest ErrorReport CriticalError Presentation Game)
-  add_test(NAME windows_e2e.${suite} COMMAND ${GLOAM_HOST_E2E_TESTS} --gtest_filter=${suite}.*:*/${suite}.*)
+# Soak.CloseRequest* is the close request at every screen of the game.
+foreach(suite Keys CloseRequest ErrorReport CriticalError Presentation Game Soak)
+  set(filter ${suite}.*:*/${suite}.*)
+  if(suite STREQUAL Soak)
+    set(filter Soak.CloseRequest*)
+  endif()
+  add_test(NAME windows_e2e.${suite} COMMAND ${GLOAM_HOST_E2E_TESTS} --gtest_filter=${filter})
   set_tests_properties(windows_e2e.${suite} PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL ON
     ENVIRONMENT "GLOAM_E2E_WINDOWS_PROGRAMS=${CMAKE_BINARY_DIR};GLOAM_E2E_LAUNCHER=${CMAKE_BINARY_DIR}/wine-run")
 endforeach()
