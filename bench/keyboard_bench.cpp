@@ -4,12 +4,12 @@
 
 #include <mutex>
 
+#include "base/flags.h"
 #include "input/key_queues.h"
 #include "input/key_reads.h"
 #include "input/key_table.h"
 #include "input/keyboard.h"
 #include "input/rate_limit.h"
-#include "runtime/flags.h"
 #include "tests/fakes/fake_platform.h"
 
 namespace {

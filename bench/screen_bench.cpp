@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/flags.h"
+#include "base/flags.h"
 #include "screen/pages.h"
 #include "screen/screen.h"
 #include "screen/text.h"

@@ -4,11 +4,11 @@
 #include <mutex>
 #include <vector>
 
+#include "base/flags.h"
 #include "input/key_queues.h"
 #include "input/key_reads.h"
 #include "platform/platform.h"
-#include "runtime/flags.h"
-#include "runtime/window_state.h"
+#include "present/window_state.h"
 
 namespace {
 

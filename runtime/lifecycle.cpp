@@ -2,12 +2,12 @@
 
 #include <thread>
 
+#include "base/checkpoint.h"
+#include "base/flags.h"
 #include "input/clock.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
-#include "runtime/checkpoint.h"
-#include "runtime/flags.h"
-#include "runtime/frames.h"
+#include "present/frames.h"
 #include "screen/screen.h"
 
 std::string command_line;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "base/checkpoint.h"
+#include "base/flags.h"
 #include "input/key_reads.h"
 #include "platform/platform.h"
-#include "runtime/checkpoint.h"
-#include "runtime/flags.h"
-#include "runtime/frames.h"
+#include "present/frames.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
 

@@ -4,9 +4,9 @@
 #include <cassert>
 #include <new>
 
+#include "base/checkpoint.h"
 #include "platform/platform.h"
-#include "runtime/checkpoint.h"
-#include "runtime/frames.h"
+#include "present/frames.h"
 #include "screen/screen.h"
 
 // The program thread takes page_lock for each short block of pixel writes (a glyph run, a

@@ -6,10 +6,10 @@
 
 #include <cmath>
 
+#include "base/flags.h"
 #include "platform/platform.h"
-#include "runtime/flags.h"
-#include "runtime/frames.h"
-#include "runtime/window_state.h"
+#include "present/frames.h"
+#include "present/window_state.h"
 #include "window/renderer.h"
 #include "window/window.h"
 

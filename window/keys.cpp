@@ -2,8 +2,8 @@
 #include <GL/freeglut.h>
 
 #include "input/keyboard.h"
-#include "input/window_keys.h"
 #include "window/window.h"
+#include "window/window_keys.h"
 
 void on_character_key(unsigned char key, bool down) {
   const int reported = glutGetModifiers();

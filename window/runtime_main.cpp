@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
+#include "base/flags.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
-#include "runtime/flags.h"
 #include "screen/font.h"
 #include "window/window.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "runtime/frames.h"
+#include "present/frames.h"
 #include "screen/screen.h"
 #include "tests/headless/game_session.h"
 

@@ -1,10 +1,10 @@
 #include "tests/support/headless_runtime.h"
 
+#include "base/checkpoint.h"
+#include "base/flags.h"
 #include "input/clock.h"
 #include "input/keyboard.h"
-#include "runtime/checkpoint.h"
-#include "runtime/flags.h"
-#include "runtime/frames.h"
+#include "present/frames.h"
 #include "screen/screen.h"
 #include "tests/fakes/fake_platform.h"
 

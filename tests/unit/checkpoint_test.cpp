@@ -1,13 +1,13 @@
 // The statement checkpoint, runtime errors and their reports, critical errors, and the
 // shutdown sequence, on the real runtime threads with the fake platform.
-#include "runtime/checkpoint.h"
+#include "base/checkpoint.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
-#include "runtime/flags.h"
+#include "base/flags.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/support/headless_runtime.h"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "runtime/checkpoint.h"
-#include "runtime/flags.h"
+#include "base/checkpoint.h"
+#include "base/flags.h"
 #include "tests/fakes/fake_platform.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "runtime/flags.h"
+#include "base/flags.h"
 #include "screen/screen.h"
 #include "tests/fakes/fake_platform.h"
 

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/flags.h"
-#include "runtime/frames.h"
+#include "base/flags.h"
+#include "present/frames.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
 #include "tests/fakes/fake_platform.h"

@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/checkpoint.h"
+#include "base/flags.h"
 #include "input/clock.h"
 #include "input/keyboard.h"
-#include "runtime/checkpoint.h"
-#include "runtime/flags.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/support/headless_runtime.h"
 

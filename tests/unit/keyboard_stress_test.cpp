@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/flags.h"
 #include "input/key_reads.h"
 #include "input/keyboard.h"
-#include "runtime/flags.h"
 #include "tests/fakes/fake_platform.h"
 
 // Several threads press and release keys while one thread reads both queues, as the window

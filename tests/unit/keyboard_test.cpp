@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/checkpoint.h"
+#include "base/flags.h"
 #include "input/key_queues.h"
 #include "input/key_reads.h"
-#include "runtime/checkpoint.h"
-#include "runtime/flags.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/support/headless_runtime.h"
 

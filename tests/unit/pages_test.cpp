@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/frames.h"
+#include "present/frames.h"
 #include "screen/font.h"
 #include "tests/unit/screen_fixture.h"
 

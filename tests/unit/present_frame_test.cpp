@@ -7,9 +7,9 @@
 #include <atomic>
 #include <mutex>
 
+#include "base/checkpoint.h"
 #include "platform/platform.h"
-#include "runtime/checkpoint.h"
-#include "runtime/frames.h"
+#include "present/frames.h"
 #include "screen/pages.h"
 #include "screen/screen.h"
 #include "screen/surface.h"

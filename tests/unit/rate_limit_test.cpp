@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "base/checkpoint.h"
+#include "base/flags.h"
 #include "input/clock.h"
-#include "runtime/checkpoint.h"
-#include "runtime/flags.h"
 #include "tests/fakes/fake_platform.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <thread>
 
-#include "runtime/frames.h"
+#include "present/frames.h"
 #include "tests/support/headless_runtime.h"
 #include "tests/unit/screen_fixture.h"
 

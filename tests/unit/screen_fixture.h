@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "runtime/flags.h"
+#include "base/flags.h"
 #include "screen/pages.h"
 #include "screen/screen.h"
 #include "tests/fakes/fake_platform.h"

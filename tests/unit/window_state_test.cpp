@@ -1,12 +1,12 @@
 // The window side without OpenGL: placement of the frame, the Alt+Enter cycle and the
 // window-size decisions of draw_window.
-#include "runtime/window_state.h"
+#include "present/window_state.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "runtime/frames.h"
+#include "present/frames.h"
 
 namespace {
 

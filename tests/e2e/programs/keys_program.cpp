@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
+#include "base/checkpoint.h"
 #include "input/key_reads.h"
 #include "platform/platform.h"
-#include "runtime/checkpoint.h"
 #include "window/window.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <mutex>
 #include <string>
 
+#include "base/checkpoint.h"
 #include "input/key_reads.h"
 #include "platform/platform.h"
-#include "runtime/checkpoint.h"
-#include "runtime/frames.h"
+#include "present/frames.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
 #include "tests/e2e/programs/presentation_page.h"

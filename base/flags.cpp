@@ -1,4 +1,4 @@
-#include "runtime/flags.h"
+#include "base/flags.h"
 
 runtime_flags flags;
 

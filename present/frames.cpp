@@ -1,12 +1,12 @@
-#include "runtime/frames.h"
+#include "present/frames.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "base/flags.h"
 #include "platform/platform.h"
-#include "runtime/flags.h"
-#include "runtime/frame_convert.h"
-#include "runtime/window_state.h"
+#include "present/frame_convert.h"
+#include "present/window_state.h"
 #include "screen/surface.h"
 
 std::atomic<int32_t> frame_pause_state{frame_pause_idle};

@@ -1,4 +1,4 @@
-#include "runtime/checkpoint.h"
+#include "base/checkpoint.h"
 
 #include "platform/platform.h"
 

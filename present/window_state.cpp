@@ -1,6 +1,6 @@
-#include "runtime/window_state.h"
+#include "present/window_state.h"
 
-#include "runtime/frames.h"
+#include "present/frames.h"
 
 window_state window_side;
 
