@@ -17,7 +17,7 @@
 #include <mutex>
 
 #include "platform/platform.h"
-#include "platform/x11_internal.h"
+#include "window/x11_hooks.h"
 // Xlibint.h (for XESetWireToEvent and the wire event type) defines min and max as macros;
 // it comes after every C++ header.
 #include <X11/XKBlib.h>

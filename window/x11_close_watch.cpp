@@ -7,7 +7,7 @@
 // reads each event off the wire, on the window thread, so nothing races with freeglut's own
 // reads. The hook runs with the display locked: it sets a flag and calls no Xlib.
 #include "platform/platform.h"
-#include "platform/x11_internal.h"
+#include "window/x11_hooks.h"
 // Xlibint.h (for XESetWireToEvent and the wire event type) defines min and max as macros;
 // it comes after every C++ header.
 #include <GL/glx.h>
