@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/flags.h"
+#include "base/message_box.h"
 #include "platform/platform.h"
 #include "present/frame_convert.h"
 #include "present/window_state.h"
@@ -151,8 +152,8 @@ void build_frame() {
   if (frame_pause_state.load() == frame_pause_idle) {
     const int index = take_build_slot();
     if (index < 0) {
-      platform::message_box("Alert", "Software frame buffer: Failed to find available frame",
-                            platform::box_buttons::ok);
+      front_end::message_box("Alert", "Software frame buffer: Failed to find available frame",
+                             front_end::box_buttons::ok);
       return;
     }
     int32_t width = 0, height = 0;

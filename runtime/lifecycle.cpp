@@ -1,5 +1,7 @@
 #include "runtime/lifecycle.h"
 
+#include "runtime/front_end.h"
+
 #include <thread>
 
 #include "base/checkpoint.h"
@@ -26,6 +28,10 @@ void on_arithmetic_fault() {
 }
 
 }  // namespace
+
+void request_close() {
+  flags.exit_requests |= 1u;
+}
 
 void prepare_runtime(int argc, char** argv) {
   reset_runtime_flags();

@@ -1,15 +1,27 @@
-// Pieces of the X11 platform layer shared between its files.
+// The game window's X11 hooks for what freeglut does not give: the close request, which must
+// leave the window open, and the keys freeglut has no callback for. Window thread only.
 #pragma once
 
 #include <X11/Xlib.h>
 
-#include "platform/platform.h"
+#include <cstdint>
 
-namespace platform::x11 {
+namespace x11_hooks {
 
-// Installs the key watch on freeglut's display for the game window: reports Pause, Ctrl+Break
-// and Shift+Tab (which freeglut does not deliver) through reports.key_down/key_up, and makes a
-// held key repeat as presses without releases. Window thread, after the window is created.
+// What the hooks report, each on the window thread.
+struct window_reports {
+  void (*close_requested)();
+  void (*key_down)(int32_t key_hit_code);
+  void (*key_up)(int32_t key_hit_code);
+};
+
+// Installs the reports on the calling thread's current GL window: call it right after the
+// window is created. Also makes a held key repeat as presses without releases.
+void watch_current_window(const window_reports& reports);
+
+// The key watch on freeglut's display for the game window: reports Pause and Ctrl+Break (which
+// freeglut does not deliver) through reports.key_down/key_up, and makes a held key repeat as
+// presses without releases. Installed by watch_current_window.
 void install_key_watch(Display* display, Window window, const window_reports& reports);
 
-}  // namespace platform::x11
+}  // namespace x11_hooks

@@ -57,7 +57,7 @@ TEST_F(Checkpoint, CriticalErrorsShowTheirBoxAndEndTheProcessWithAFailureCode) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, c.caption);
     EXPECT_EQ(boxes[0].text, c.text);
-    EXPECT_EQ(boxes[0].buttons, platform::box_buttons::ok);
+    EXPECT_EQ(boxes[0].buttons, front_end::box_buttons::ok);
     EXPECT_EQ(flags.pending_error.load(), 0) << "a critical error is never left pending";
   }
 }
@@ -82,7 +82,7 @@ TEST_F(Checkpoint, ReportShowsLineTextAndContinueAndYesClearsTheError) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, c.caption);
     EXPECT_EQ(boxes[0].text, c.body);
-    EXPECT_EQ(boxes[0].buttons, platform::box_buttons::yes_no);
+    EXPECT_EQ(boxes[0].buttons, front_end::box_buttons::yes_no);
     EXPECT_EQ(flags.pending_error.load(), 0);
     EXPECT_EQ(flags.checkpoint_pending.load(), 0);
     EXPECT_EQ(flags.stop_requested.load(), 0);
@@ -139,12 +139,12 @@ void error_script() {
 }
 
 TEST(ErrorReport, YesContinuesAndNoEndsThroughTheShutdownWithExitCodeZero) {
-  for (const auto answer : {platform::box_answer::yes, platform::box_answer::no}) {
-    const bool yes = answer == platform::box_answer::yes;
+  for (const auto answer : {front_end::box_answer::yes, front_end::box_answer::no}) {
+    const bool yes = answer == front_end::box_answer::yes;
     SCOPED_TRACE(yes ? "Yes" : "No");
     script_choice = 0;
     continued = false;
-    void (*answer_no)() = [] { fake::set_box_answer(platform::box_answer::no); };
+    void (*answer_no)() = [] { fake::set_box_answer(front_end::box_answer::no); };
     headless_runtime runtime(error_script, yes ? nullptr : answer_no);
     ASSERT_TRUE(runtime.wait_for_exit(5000));
     EXPECT_EQ(runtime.exit_code(), 0);

@@ -156,12 +156,14 @@ TEST_F(Keyboard, ModifierPressesQueueTheirCodesWithoutPairs) {
 TEST_F(Keyboard, AltEnterSwitchesTheScreenInsteadOfQueueingButItsReleaseIsQueued) {
   press_key(key_left_alt);
   drain_key_hits();
-  press_key(13);
+  EXPECT_EQ(press_key(13), key_press_result::switch_full_screen);
   EXPECT_TRUE(drain_key_hits().empty());
   EXPECT_TRUE(buffered_pairs().empty());
   EXPECT_EQ(flags.sleep_wake.load(), 1);
   release_key(13);
   EXPECT_EQ(drain_key_hits(), std::vector<int32_t>{-13});
+  release_key(key_left_alt);
+  EXPECT_EQ(press_key(13), key_press_result::none) << "Enter without Alt";
 }
 
 TEST_F(Keyboard, ReleaseQueuesTheNegativeCodeOnlyAndKeepsSleepWake) {

@@ -11,7 +11,7 @@
 #include "base/checkpoint.h"
 #include "input/key_reads.h"
 #include "platform/platform.h"
-#include "window/window.h"
+#include "runtime/lifecycle.h"
 
 namespace {
 

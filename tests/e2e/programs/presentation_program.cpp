@@ -16,10 +16,10 @@
 #include "input/key_reads.h"
 #include "platform/platform.h"
 #include "present/frames.h"
+#include "runtime/lifecycle.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
 #include "tests/e2e/programs/presentation_page.h"
-#include "window/window.h"
 
 namespace {
 
