@@ -8,6 +8,7 @@
 
 #include "base/flags.h"
 #include "present/frames.h"
+#include "present/mode_switch.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
 #include "tests/fakes/fake_platform.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/flags.h"
+#include "present/mode_switch.h"
 #include "screen/pages.h"
 #include "screen/screen.h"
 #include "screen/text.h"

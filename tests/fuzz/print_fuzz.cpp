@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/flags.h"
+#include "present/mode_switch.h"
 #include "screen/pages.h"
 #include "screen/screen.h"
 #include "tests/fakes/fake_platform.h"

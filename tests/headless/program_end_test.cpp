@@ -1,5 +1,6 @@
 // end_program: the prompt on the bottom row, the key wait and the ways out of it.
 #include "runtime/program_end.h"
+#include "present/mode_switch.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "present/frames.h"
+#include "present/mode_switch.h"
 #include "screen/font.h"
 #include "tests/unit/screen_fixture.h"
 

@@ -10,6 +10,7 @@
 #include "base/checkpoint.h"
 #include "platform/platform.h"
 #include "present/frames.h"
+#include "present/mode_switch.h"
 #include "screen/pages.h"
 #include "screen/screen.h"
 #include "screen/surface.h"

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "present/frames.h"
+#include "present/mode_switch.h"
 #include "tests/support/headless_runtime.h"
 #include "tests/unit/screen_fixture.h"
 

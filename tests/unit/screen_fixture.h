@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/flags.h"
+#include "present/mode_switch.h"
 #include "screen/pages.h"
 #include "screen/screen.h"
 #include "tests/fakes/fake_platform.h"

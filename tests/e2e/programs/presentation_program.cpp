@@ -16,6 +16,7 @@
 #include "input/key_reads.h"
 #include "platform/platform.h"
 #include "present/frames.h"
+#include "present/mode_switch.h"
 #include "runtime/lifecycle.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
