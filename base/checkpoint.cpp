@@ -93,7 +93,7 @@ void report_error() {
 }
 
 void park_program_thread() {
-  flags.threads_done |= 1u;
+  flags.threads_done |= thread_done_program;
   while (!flags.program_exiting.load()) platform::sleep_ms(16);
   for (;;) platform::sleep_ms(16);
 }

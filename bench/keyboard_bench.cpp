@@ -11,13 +11,12 @@
 #include "input/keyboard.h"
 #include "input/rate_limit.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/support/fresh_state.h"
 
 namespace {
 
 void start_keyboard() {
-  fake::reset();
-  reset_runtime_flags();
-  keyboard_start();
+  reset_all_state();
 }
 
 // One key typed and taken back out of both queues: press, release, two key_hit, one pair.

@@ -30,7 +30,7 @@ void on_arithmetic_fault() {
 }  // namespace
 
 void request_close() {
-  flags.exit_requests |= 1u;
+  flags.exit_requests |= exit_request_close;
 }
 
 void prepare_runtime(int argc, char** argv) {
@@ -70,7 +70,7 @@ void timer_event_loop() {
   // poll bounds nothing but the shutdown, which itself waits in 16 ms steps; polling every
   // millisecond cost more CPU than presenting an unchanged page.
   while (!flags.program_exiting.load()) platform::sleep_ms(16);
-  flags.threads_done |= 2u;
+  flags.threads_done |= thread_done_timer;
 }
 
 void housekeeping_loop() {
@@ -82,7 +82,7 @@ void housekeeping_loop() {
     if (flags.stop_requested.load()) run_shutdown();
     odd_pass = !odd_pass;
     if (odd_pass) {
-      if (auto_present_state.load() != 0) build_frame();
+      if (hand_off.auto_present_state.load() != auto_present_manual) build_frame();
     } else {
       poll_lock_keys();
     }
@@ -92,6 +92,6 @@ void housekeeping_loop() {
 void run_shutdown() {
   flags.program_exiting = 1;
   flags.checkpoint_pending = 1;
-  while (flags.threads_done.load() != 3u) platform::sleep_ms(16);
+  while (flags.threads_done.load() != threads_all_done) platform::sleep_ms(16);
   platform::exit_process(0);
 }

@@ -9,16 +9,14 @@
 
 #include "base/flags.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
 
 namespace {
 
 class Checkpoint : public testing::Test {
  protected:
-  void SetUp() override {
-    fake::reset();
-    reset_runtime_flags();
-  }
+  void SetUp() override { reset_all_state(); }
 };
 
 TEST_F(Checkpoint, FirstErrorWinsAndNumbersUpToZeroCountAsFive) {
@@ -48,8 +46,7 @@ TEST_F(Checkpoint, CriticalErrorsShowTheirBoxAndEndTheProcessWithAFailureCode) {
       {503, "Critical Error #3", "Out of memory"}, {518, "Critical Error #18", "Out of memory"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
-    fake::reset();
-    reset_runtime_flags();
+    reset_all_state();
     EXPECT_THROW(raise_error(c.number), fake::process_exit);
     EXPECT_EQ(fake::exit_code(), exit_code_critical_error);
     EXPECT_NE(fake::exit_code(), 0);
@@ -74,8 +71,7 @@ TEST_F(Checkpoint, ReportShowsLineTextAndContinueAndYesClearsTheError) {
                         {6, 281, "Unhandled Error #6", "Line:281\nUnprintable error\nContinue?"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    fake::reset();
-    reset_runtime_flags();
+    reset_all_state();
     raise_error(c.number);
     event_check(c.line);
     const auto boxes = fake::shown_boxes();
@@ -171,7 +167,7 @@ TEST(Shutdown, ClosingTheWindowDuringAPauseEndsTheProgram) {
   ASSERT_TRUE(runtime.wait_for_exit(5000));
   EXPECT_EQ(runtime.exit_code(), 0);
   EXPECT_EQ(flags.program_paused.load(), 1) << "the pause is never lifted";
-  EXPECT_EQ(flags.threads_done.load(), 3u);
+  EXPECT_EQ(flags.threads_done.load(), threads_all_done);
 }
 
 }  // namespace

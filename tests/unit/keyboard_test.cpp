@@ -13,17 +13,14 @@
 #include "input/key_queues.h"
 #include "input/key_reads.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
 
 namespace {
 
 class Keyboard : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fake::reset();
-    reset_runtime_flags();
-    keyboard_start();
-  }
+  void SetUp() override { reset_all_state(); }
 };
 
 std::vector<int32_t> drain_key_hits() {
