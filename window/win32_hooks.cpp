@@ -7,6 +7,9 @@
 //   keys and has no character, freeglut calls the character callback with the virtual-key
 //   code as if it were a character (Caps Lock's release would arrive as character 20).
 //   Such releases are dropped; the lock keys reach the pipeline from their state instead.
+// - Ctrl+digit: Windows types no character for most of them (Ctrl+1), so freeglut would
+//   report the release (as the digit, from its virtual-key code) without a press. The digit
+//   is handed to freeglut as the character the key typed, as X types it.
 // - Backspace: with Ctrl, Windows types character 127 (which the pipeline takes for Delete)
 //   and wine types 8 (which it takes for Ctrl+H). Backspace is reported from its key as 8, so
 //   Ctrl shows only in the pair, as everywhere else; the character it types is dropped.
@@ -14,14 +17,12 @@
 //   loop would hold the window thread, and with it every drawing, until another key.
 #include <windows.h>
 
-#include "platform/platform.h"
+#include "input/keyboard.h"
+#include "window/window_hooks.h"
 
-namespace platform {
+namespace window_hooks {
 
 namespace {
-
-constexpr int32_t code_pause = 100019;
-constexpr int32_t code_break = 100318;
 
 // Written once on the window thread before the subclass is installed; read by it there.
 WNDPROC freeglut_procedure = nullptr;
@@ -34,16 +35,16 @@ UINT scan_code(LPARAM details) {
   return (static_cast<UINT>(details) >> 16) & 0xFF;
 }
 
-// The keys whose releases freeglut reports correctly: its special keys, the modifiers and
-// Delete.
+// The keys whose releases freeglut reports correctly: its special keys, the modifiers,
+// Delete, and the digits (whose virtual-key codes are their characters).
 bool freeglut_knows(WPARAM key) {
-  return (key >= VK_F1 && key <= VK_F12) || (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_INSERT ||
-         key == VK_DELETE || key == VK_LWIN || key == VK_RWIN || key == VK_SHIFT || key == VK_CONTROL ||
-         key == VK_MENU;
+  return (key >= '0' && key <= '9') || (key >= VK_F1 && key <= VK_F12) ||
+         (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_INSERT || key == VK_DELETE || key == VK_LWIN ||
+         key == VK_RWIN || key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU;
 }
 
-// Whether the key, released now, gives a character (as freeglut works it out).
-bool release_has_character(WPARAM key, LPARAM details) {
+// Whether the key, pressed or released now, gives a character (as freeglut works it out).
+bool has_character(WPARAM key, LPARAM details) {
   BYTE state[256];
   WORD characters[2];
   if (!GetKeyboardState(state)) return true;
@@ -61,14 +62,18 @@ LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPAR
     case WM_SYSKEYUP: {
       const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
       if (w == VK_PAUSE || w == VK_CANCEL) {
-        (down ? reports.key_down : reports.key_up)(w == VK_PAUSE ? code_pause : code_break);
+        (down ? reports.key_down : reports.key_up)(w == VK_PAUSE ? key_pause : key_break);
         return 0;
       }
       if (w == VK_BACK) {
         (down ? reports.key_down : reports.key_up)(code_backspace);
         return 0;
       }
-      if (!down && !freeglut_knows(w) && !release_has_character(w, l)) return 0;
+      if (down && w >= '0' && w <= '9' && !has_character(w, l)) {
+        CallWindowProcA(freeglut_procedure, window, message, w, l);
+        return CallWindowProcA(freeglut_procedure, window, WM_CHAR, w, l);
+      }
+      if (!down && !freeglut_knows(w) && !has_character(w, l)) return 0;
       break;
     }
     case WM_CHAR:
@@ -97,4 +102,4 @@ void watch_current_window(const window_reports& window_reports) {
       SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(game_window_procedure)));
 }
 
-}  // namespace platform
+}  // namespace window_hooks

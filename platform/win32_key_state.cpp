@@ -1,4 +1,4 @@
-// Windows: the state of the lock and modifier keys, from GetKeyState (high bit: down; low
+// The keyboard's lock and modifier state on Windows, from GetKeyState (high bit: down; low
 // bit: toggled on).
 #include <windows.h>
 

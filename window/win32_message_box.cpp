@@ -1,12 +1,12 @@
-// Windows: the runtime's message boxes are the system's own, system-modal and owned by no
-// window, so they stay above the game window and answer from any thread.
+// Message boxes on Windows: the system's own, system-modal and owned by no window, so they stay
+// above the game window and answer from any thread. Their text is in the system's font.
 #include <windows.h>
 
 #include <string>
 
-#include "platform/platform.h"
+#include "base/message_box.h"
 
-namespace platform {
+namespace front_end {
 
 box_answer message_box(std::string_view caption, std::string_view text, box_buttons buttons) {
   const std::string caption_z(caption), text_z(text);
@@ -16,7 +16,4 @@ box_answer message_box(std::string_view caption, std::string_view text, box_butt
   return answer == IDYES ? box_answer::yes : box_answer::no;
 }
 
-// The system's boxes draw their text in the system's font.
-void set_message_box_font(const uint8_t*) {}
-
-}  // namespace platform
+}  // namespace front_end
