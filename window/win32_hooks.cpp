@@ -8,8 +8,8 @@
 //   code as if it were a character (Caps Lock's release would arrive as character 20).
 //   Such releases are dropped; the lock keys reach the pipeline from their state instead.
 // - Ctrl+digit: Windows types no character for most of them (Ctrl+1), so freeglut would
-//   report the release (as the digit, from its virtual-key code) without a press. The digit
-//   is handed to freeglut as the character the key typed, as X types it.
+//   report the release (as the digit, from its virtual-key code) without a press. Such a key
+//   is reported from the key, press and release, with the character X types for it.
 // - Backspace: with Ctrl, Windows types character 127 (which the pipeline takes for Delete)
 //   and wine types 8 (which it takes for Ctrl+H). Backspace is reported from its key as 8, so
 //   Ctrl shows only in the pair, as everywhere else; the character it types is dropped.
@@ -19,6 +19,7 @@
 
 #include "input/keyboard.h"
 #include "window/window_hooks.h"
+#include "window/window_keys.h"
 
 namespace window_hooks {
 
@@ -35,12 +36,12 @@ UINT scan_code(LPARAM details) {
   return (static_cast<UINT>(details) >> 16) & 0xFF;
 }
 
-// The keys whose releases freeglut reports correctly: its special keys, the modifiers,
-// Delete, and the digits (whose virtual-key codes are their characters).
+// The keys whose releases freeglut reports correctly: its special keys, the modifiers and
+// Delete.
 bool freeglut_knows(WPARAM key) {
-  return (key >= '0' && key <= '9') || (key >= VK_F1 && key <= VK_F12) ||
-         (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_INSERT || key == VK_DELETE || key == VK_LWIN ||
-         key == VK_RWIN || key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU;
+  return (key >= VK_F1 && key <= VK_F12) || (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_INSERT ||
+         key == VK_DELETE || key == VK_LWIN || key == VK_RWIN || key == VK_SHIFT || key == VK_CONTROL ||
+         key == VK_MENU;
 }
 
 // Whether the key, pressed or released now, gives a character (as freeglut works it out).
@@ -49,6 +50,24 @@ bool has_character(WPARAM key, LPARAM details) {
   WORD characters[2];
   if (!GetKeyboardState(state)) return true;
   return ToAscii(static_cast<UINT>(key), scan_code(details), state, characters, 0) == 1;
+}
+
+// The character a key gives with Ctrl held, as X gives it: the key's character without Ctrl,
+// made a control character the way X makes one (Ctrl+2 0, Ctrl+3 to Ctrl+7 27 to 31, Ctrl+8
+// 127, Ctrl+^ 30); digits other than those stay themselves.
+unsigned char character_with_ctrl(WPARAM key, LPARAM details) {
+  BYTE state[256];
+  WORD characters[2] = {};
+  if (!GetKeyboardState(state)) return static_cast<unsigned char>(key);
+  state[VK_CONTROL] = state[VK_LCONTROL] = state[VK_RCONTROL] = 0;
+  if (ToAscii(static_cast<UINT>(key), scan_code(details), state, characters, 0) != 1)
+    return static_cast<unsigned char>(key);
+  const unsigned char c = static_cast<unsigned char>(characters[0]);
+  if (c >= '@' && c <= '~') return c & 0x1F;
+  if (c == '2') return 0;
+  if (c >= '3' && c <= '7') return static_cast<unsigned char>(c - '3' + 27);
+  if (c == '8') return 127;
+  return c;
 }
 
 LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -69,9 +88,10 @@ LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPAR
         (down ? reports.key_down : reports.key_up)(code_backspace);
         return 0;
       }
-      if (down && w >= '0' && w <= '9' && !has_character(w, l)) {
-        CallWindowProcA(freeglut_procedure, window, message, w, l);
-        return CallWindowProcA(freeglut_procedure, window, WM_CHAR, w, l);
+      if (w >= '0' && w <= '9' && !has_character(w, l)) {
+        (down ? reports.key_down
+              : reports.key_up)(character_key_code(character_with_ctrl(w, l), true, false));
+        return 0;
       }
       if (!down && !freeglut_knows(w) && !has_character(w, l)) return 0;
       break;

@@ -180,12 +180,12 @@ TEST(Game, ClosingTheWindowDuringTheCommandEntryEndsIt) {
   ASSERT_TRUE(game.leave_intro());
   const auto sent = std::chrono::steady_clock::now();
   e2e::send_close_request(game.window());
-  const auto code = game.program().wait_exit(5000);
+  const auto code = game.program().wait_exit(e2e::close_hang_ms() + 3000);
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
   ASSERT_TRUE(code.has_value());
   EXPECT_EQ(*code, 0);
-  EXPECT_LT(ms, 2000.0);  // a hang, not the latency: that is measured and reported
+  EXPECT_LT(ms, e2e::close_hang_ms());  // a hang, not the latency: that is measured and reported
   std::cout << "close request during the command entry to exit: " << ms << " ms\n";
 }
 

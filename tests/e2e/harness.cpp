@@ -168,6 +168,10 @@ bool testing_windows_build() {
   return !environment("GLOAM_E2E_WINDOWS_PROGRAMS").empty();
 }
 
+int close_hang_ms() {
+  return testing_windows_build() ? 10000 : 2000;
+}
+
 program::program(const std::string& path, const std::vector<std::string>& args) {
   client();  // the server runs before the program starts
   static int serial = 0;

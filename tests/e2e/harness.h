@@ -25,6 +25,10 @@ const std::string& display_name();
 std::string binary_path(const std::string& name);
 // Whether the programs under test are the Windows build's, run under wine.
 bool testing_windows_build();
+// Beyond this many milliseconds from a close request to the end of the process, the close
+// counts as a hang. A Windows program under wine ends through wine's teardown of the process,
+// which takes seconds on a loaded machine.
+int close_hang_ms();
 
 struct geometry {
   int x, y, width, height;
@@ -41,7 +45,7 @@ class program {
 
   // Waits for the program's mapped top-level window with this title, moves it to 0,0 (as a
   // window manager would place it) and gives it the keyboard focus. None after timeout_ms.
-  Window wait_for_window(const std::string& title = "Untitled", int timeout_ms = 15000);
+  Window wait_for_window(const std::string& title = "Untitled", int timeout_ms = 30000);
 
   // The exit code (128 + signal number for a signal) once the process has ended; nullopt if
   // it still runs after timeout_ms.

@@ -43,7 +43,7 @@ std::vector<std::string> box_lines(Window box, int lines) {
 double close_and_time_exit(e2e::program& program, Window window, int& exit_code) {
   const auto sent = clock_type::now();
   e2e::send_close_request(window);
-  const auto code = program.wait_exit(5000);
+  const auto code = program.wait_exit(e2e::close_hang_ms() + 3000);
   const auto ended = clock_type::now();
   exit_code = code.value_or(-1);
   return std::chrono::duration<double, std::milli>(ended - sent).count();
@@ -68,7 +68,7 @@ TEST(CloseRequest, EndsTheProgramWithExitCodeZeroAtAnyMoment) {
     int exit_code = -1;
     const double ms = close_and_time_exit(program, window, exit_code);
     EXPECT_EQ(exit_code, 0) << program.standard_error();
-    EXPECT_LT(ms, 2000.0);  // a hang, not the latency: that is measured and reported below
+    EXPECT_LT(ms, e2e::close_hang_ms());  // a hang, not the latency: that is measured and reported below
     EXPECT_EQ(program.standard_error().find("freeglut"), std::string::npos) << program.standard_error();
     times.push_back(ms);
   }

@@ -206,11 +206,11 @@ TEST(Soak, CloseRequestAtRandomMomentsEndsTheGameWithExitCodeZero) {
     ASSERT_TRUE(game.program().running()) << "the game ended before the close request";
     const auto sent = clock_type::now();
     e2e::send_close_request(game.window());
-    const auto code = game.program().wait_exit(5000);
+    const auto code = game.program().wait_exit(e2e::close_hang_ms() + 3000);
     const double ms = std::chrono::duration<double, std::milli>(clock_type::now() - sent).count();
-    ASSERT_TRUE(code.has_value()) << "still running 5 s after the close request";
+    ASSERT_TRUE(code.has_value()) << "still running long after the close request";
     EXPECT_EQ(*code, 0);
-    EXPECT_LT(ms, 2000.0);  // a hang; the latency itself is measured and printed below
+    EXPECT_LT(ms, e2e::close_hang_ms());  // a hang; the latency itself is measured and printed below
     times[moment.name].push_back(ms);
     all.push_back(ms);
   }
