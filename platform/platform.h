@@ -3,6 +3,7 @@
 // (Linux, X11); tests link tests/fakes/fake_platform.cpp instead.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -69,6 +70,20 @@ struct window_reports {
 // Installs the reports on the current window of the calling (window) thread: call it after
 // the window is created. Also makes a held key repeat as presses without releases.
 void watch_current_window(const window_reports& reports);
+
+// Who the game window is, for the desktop: WM_CLASS (instance and class name), the icon in
+// the _NET_WM_ICON layout (width, height, 0xAARRGGBB pixels; one run per size) and, from the
+// process itself, _NET_WM_PID with WM_CLIENT_MACHINE.
+struct window_identity {
+  const char* instance;
+  const char* class_name;
+  const uint32_t* icon;
+  size_t icon_items;
+};
+
+// Sets the identity on the current window of the calling (window) thread: call it right
+// after the window is created.
+void name_current_window(const window_identity& identity);
 
 // Font used by message boxes: 256 glyphs of 8x16 pixels, one byte per pixel, non-zero set.
 void set_message_box_font(const uint8_t* font_8x16);

@@ -4,10 +4,12 @@
 #include <GL/freeglut.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "runtime/flags.h"
+#include "runtime/window_identity.h"
 #include "screen/font.h"
 #include "window/window.h"
 
@@ -51,6 +53,8 @@ int runtime_main(int argc, char** argv, game_script script) {
   // At once, before anything else reads events: a close request that reached freeglut would
   // make it end the process under the running threads.
   platform::watch_current_window({on_close_requested, press_key, release_key});
+  const std::vector<uint32_t> icon = window_icon_property();
+  platform::name_current_window({window_instance, window_class, icon.data(), icon.size()});
 
   const GLenum glew_status = glewInit();
   if (glew_status != GLEW_OK) {
