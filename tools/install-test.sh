@@ -17,7 +17,7 @@ root=$work/root
 step() { printf '\n== %s (at %d s)\n' "$*" "$SECONDS"; }
 
 unmount() {
-  for point in "$root/proc"; do
+  for point in "$root/dev/pts" "$root/proc"; do
     if mountpoint -q "$point" 2>/dev/null; then umount "$point"; fi
   done
 }
@@ -38,7 +38,7 @@ cmake --build --preset default --target e2e_installed_game
 driver=build/default/tests/e2e/e2e_installed_game
 
 step "the package"
-deb=$(tools/package.sh "$work/package" | tail -n 1)
+deb=$(tools/package.sh "$work/package" | tee /dev/stderr | tail -n 1)
 deb_name=$(basename "$deb")
 
 mirror=$(debian_mirror)
@@ -49,6 +49,7 @@ rm -rf --one-file-system "$root"
 debootstrap --variant=minbase bookworm "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
   { tail -n 20 "$work/debootstrap.log"; exit 1; }
 mount -t proc proc "$root/proc"
+mount --bind /dev/pts "$root/dev/pts"  # apt's log of the package scripts' output needs a terminal
 in_root() { DEBIAN_FRONTEND=noninteractive chroot "$root" "$@"; }
 
 step "apt-get install $deb_name"
@@ -80,4 +81,6 @@ if [ ${#left[@]} -ne 0 ]; then
   exit 1
 fi
 echo "nothing of the package is left"
+unmount
+rm -rf --one-file-system "$root"
 step "install test passed"
