@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "game/game.h"
-#include "window/window.h"
+#include "runtime/lifecycle.h"
 
 namespace {
 

@@ -1,13 +1,15 @@
 #include "runtime/lifecycle.h"
 
+#include "runtime/front_end.h"
+
 #include <thread>
 
+#include "base/checkpoint.h"
+#include "base/flags.h"
 #include "input/clock.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
-#include "runtime/checkpoint.h"
-#include "runtime/flags.h"
-#include "runtime/frames.h"
+#include "present/frames.h"
 #include "screen/screen.h"
 
 std::string command_line;
@@ -26,6 +28,10 @@ void on_arithmetic_fault() {
 }
 
 }  // namespace
+
+void request_close() {
+  flags.exit_requests |= exit_request_close;
+}
 
 void prepare_runtime(int argc, char** argv) {
   reset_runtime_flags();
@@ -64,7 +70,7 @@ void timer_event_loop() {
   // poll bounds nothing but the shutdown, which itself waits in 16 ms steps; polling every
   // millisecond cost more CPU than presenting an unchanged page.
   while (!flags.program_exiting.load()) platform::sleep_ms(16);
-  flags.threads_done |= 2u;
+  flags.threads_done |= thread_done_timer;
 }
 
 void housekeeping_loop() {
@@ -76,7 +82,7 @@ void housekeeping_loop() {
     if (flags.stop_requested.load()) run_shutdown();
     odd_pass = !odd_pass;
     if (odd_pass) {
-      if (auto_present_state.load() != 0) build_frame();
+      if (hand_off.auto_present_state.load() != auto_present_manual) build_frame();
     } else {
       poll_lock_keys();
     }
@@ -86,6 +92,6 @@ void housekeeping_loop() {
 void run_shutdown() {
   flags.program_exiting = 1;
   flags.checkpoint_pending = 1;
-  while (flags.threads_done.load() != 3u) platform::sleep_ms(16);
+  while (flags.threads_done.load() != threads_all_done) platform::sleep_ms(16);
   platform::exit_process(0);
 }

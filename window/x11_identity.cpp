@@ -9,9 +9,9 @@
 
 #include <vector>
 
-#include "platform/platform.h"
+#include "window/x11_hooks.h"
 
-namespace platform {
+namespace x11_hooks {
 
 void name_current_window(const window_identity& identity) {
   Display* display = glXGetCurrentDisplay();
@@ -44,4 +44,4 @@ void name_current_window(const window_identity& identity) {
   XFlush(display);
 }
 
-}  // namespace platform
+}  // namespace x11_hooks

@@ -1,8 +1,4 @@
-// The keyboard on X11: the state of the lock and modifier keys, and the key watch on the game
-// window for the keys that freeglut does not deliver.
-//
-// The key state is read on a connection of its own, opened on first use: start-up asks on the
-// main thread, the housekeeping thread on every second pass, and a mutex keeps the two apart.
+// The key watch on the game window for the keys that freeglut does not deliver.
 //
 // The key watch is an Xlib wire-to-event hook on freeglut's connection for KeyPress and
 // KeyRelease. It runs on the window thread as Xlib reads each event off the wire, with the
@@ -14,10 +10,8 @@
 // (X would give their usual characters, which stand for Ctrl+M, Ctrl+H and Ctrl+I), and
 // Shift out of Tab (X would give ISO_Left_Tab, which has no character and no callback). The
 // pipeline still sees those modifiers held, as freeglut reports their own keys.
-#include <mutex>
-
-#include "platform/platform.h"
-#include "platform/x11_internal.h"
+#include "input/keyboard.h"
+#include "window/x11_hooks.h"
 // Xlibint.h (for XESetWireToEvent and the wire event type) defines min and max as macros;
 // it comes after every C++ header.
 #include <X11/XKBlib.h>
@@ -26,43 +20,9 @@
 #undef min
 #undef max
 
-namespace platform {
+namespace x11_hooks {
 
 namespace {
-
-constexpr int32_t code_pause = 100019;
-constexpr int32_t code_break = 100318;
-
-// The connection of the key-state query and what it looks up once. Guarded by the mutex;
-// used by start-up (main thread) and then the housekeeping thread.
-struct key_state_connection {
-  std::mutex lock;
-  bool opened = false;
-  Display* display = nullptr;  // nullptr: no display, every state reads as off
-  unsigned int num_lock_mask = 0;
-  KeyCode scroll_lock = 0;
-  KeyCode shift_left = 0, shift_right = 0, ctrl_left = 0, ctrl_right = 0, alt_left = 0, alt_right = 0;
-};
-
-key_state_connection state_connection;
-
-bool is_down(const char (&keymap)[32], KeyCode code) {
-  return code != 0 && (keymap[code / 8] & (1 << (code % 8))) != 0;
-}
-
-void open_state_connection(key_state_connection& c) {
-  c.opened = true;
-  c.display = XOpenDisplay(nullptr);
-  if (!c.display) return;
-  c.num_lock_mask = XkbKeysymToModifiers(c.display, XK_Num_Lock);
-  c.scroll_lock = XKeysymToKeycode(c.display, XK_Scroll_Lock);
-  c.shift_left = XKeysymToKeycode(c.display, XK_Shift_L);
-  c.shift_right = XKeysymToKeycode(c.display, XK_Shift_R);
-  c.ctrl_left = XKeysymToKeycode(c.display, XK_Control_L);
-  c.ctrl_right = XKeysymToKeycode(c.display, XK_Control_R);
-  c.alt_left = XKeysymToKeycode(c.display, XK_Alt_L);
-  c.alt_right = XKeysymToKeycode(c.display, XK_Alt_R);
-}
 
 // What the key watch knows. Written on the window thread by install_key_watch before the
 // hooks go in; read and (pause_press) written by the hooks, on the same thread.
@@ -86,13 +46,13 @@ bool is_key(KeyCode code, KeyCode wanted) {
 // is Break when Ctrl is down as it goes down, and its release reports what its press did.
 int32_t watched_code(const XKeyEvent& key, bool press) {
   const KeyCode code = static_cast<KeyCode>(key.keycode);
-  if (is_key(code, watch.separate_break)) return code_break;
+  if (is_key(code, watch.separate_break)) return key_break;
   if (is_key(code, watch.pause)) {
     if (press) {
-      watch.pause_press = (key.state & ControlMask) != 0 ? code_break : code_pause;
+      watch.pause_press = (key.state & ControlMask) != 0 ? key_break : key_pause;
       return watch.pause_press;
     }
-    const int32_t released = watch.pause_press != 0 ? watch.pause_press : code_pause;
+    const int32_t released = watch.pause_press != 0 ? watch.pause_press : key_pause;
     watch.pause_press = 0;
     return released;
   }
@@ -119,31 +79,6 @@ Bool on_key_from_wire(Display* display, XEvent* event, xEvent* wire) {
 
 }  // namespace
 
-key_state query_key_state() {
-  std::lock_guard guard(state_connection.lock);
-  key_state_connection& c = state_connection;
-  if (!c.opened) open_state_connection(c);
-  if (!c.display) return {};
-  key_state keys;
-  XkbStateRec state{};
-  if (XkbGetState(c.display, XkbUseCoreKbd, &state) == Success) {
-    keys.caps_lock_on = (state.locked_mods & LockMask) != 0;
-    keys.num_lock_on = c.num_lock_mask != 0 && (state.locked_mods & c.num_lock_mask) != 0;
-  }
-  char keymap[32] = {};
-  XQueryKeymap(c.display, keymap);
-  keys.scroll_lock_down = is_down(keymap, c.scroll_lock);
-  keys.shift_left = is_down(keymap, c.shift_left);
-  keys.shift_right = is_down(keymap, c.shift_right);
-  keys.ctrl_left = is_down(keymap, c.ctrl_left);
-  keys.ctrl_right = is_down(keymap, c.ctrl_right);
-  keys.alt_left = is_down(keymap, c.alt_left);
-  keys.alt_right = is_down(keymap, c.alt_right);
-  return keys;
-}
-
-namespace x11 {
-
 void install_key_watch(Display* display, Window window, const window_reports& reports) {
   // A held key repeats as presses without the release that X puts before each repeat.
   Bool detectable = False;
@@ -163,6 +98,4 @@ void install_key_watch(Display* display, Window window, const window_reports& re
   watch.convert_release = XESetWireToEvent(display, KeyRelease, on_key_from_wire);
 }
 
-}  // namespace x11
-
-}  // namespace platform
+}  // namespace x11_hooks
