@@ -32,5 +32,11 @@ struct runtime_flags {
 
 extern runtime_flags flags;
 
+// The longest sleep of a wait that nothing else times: the threads that set what such a wait
+// looks for (a key press, the shutdown, the end of a frame hand-over) wake the sleepers
+// (platform::wake_sleepers), so the wait ends at once; this bounds only how late it sees a
+// flag set without a wake.
+constexpr int idle_wait_ms = 100;
+
 // Puts every flag back to its start value (tests start from a clean state with it).
 void reset_runtime_flags();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <mutex>
 #include <thread>
@@ -20,6 +21,21 @@ std::atomic<int64_t> calendar_epoch{1'700'000'000};
 std::atomic<bool> ended{false};
 std::atomic<int> ended_code{0};
 std::atomic<void (*)()> fault_handler{nullptr};
+
+// sleep_until_woken: the wake-up count and the sleepers wait on it under wake_mutex. A waker
+// takes the mutex only when someone sleeps (see the real platform for why that is safe).
+std::mutex wake_mutex;
+std::condition_variable woken;
+std::atomic<uint32_t> wake_count{0};
+std::atomic<int> sleepers{0};
+
+void wake_all() {
+  ++wake_count;
+  if (sleepers.load() > 0) {
+    { std::lock_guard lock(wake_mutex); }
+    woken.notify_all();
+  }
+}
 
 int64_t real_ms() {
   using namespace std::chrono;
@@ -86,6 +102,7 @@ int exit_code() {
 
 void end_process() {
   ended = true;
+  wake_all();
 }
 
 void raise_arithmetic_fault() {
@@ -128,9 +145,37 @@ void sleep_ms(int ms) {
   if (ended.load()) throw fake::thread_ended{};
 }
 
+uint32_t wake_mark() {
+  return wake_count.load();
+}
+
+// On the virtual clock a sleep that no wake cuts short takes its whole length at once, as
+// sleep_ms does.
+void sleep_until_woken(uint32_t mark, int ms) {
+  if (ended.load()) throw fake::thread_ended{};
+  if (wake_count.load() != mark) return;
+  if (virtual_clock.load() || ms <= 0) {
+    sleep_ms(ms);
+    return;
+  }
+  {
+    std::unique_lock lock(wake_mutex);
+    ++sleepers;
+    woken.wait_for(lock, std::chrono::milliseconds(ms),
+                   [mark] { return wake_count.load() != mark || ended.load(); });
+    --sleepers;
+  }
+  if (ended.load()) throw fake::thread_ended{};
+}
+
+void wake_sleepers() {
+  wake_all();
+}
+
 void exit_process(int code) {
   ended_code = code;
   ended = true;
+  wake_all();
   throw fake::process_exit{code};
 }
 
@@ -150,6 +195,11 @@ box_answer message_box(std::string_view caption, std::string_view text, box_butt
 key_state query_key_state() {
   std::lock_guard lock(fake_mutex);
   return keys;
+}
+
+lock_state query_lock_state() {
+  std::lock_guard lock(fake_mutex);
+  return {keys.caps_lock_on, keys.num_lock_on};
 }
 
 void route_arithmetic_fault(void (*handler)()) {
