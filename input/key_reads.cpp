@@ -62,11 +62,14 @@ void wait_key(int32_t seconds, int32_t given) {
   const double duration_ms = given != 0 ? seconds * 1000.0 : 0.0;
   const int64_t start = given != 0 ? ms_clock() : 0;
   for (;;) {
+    const uint32_t mark = platform::wake_mark();
     statement_checkpoint(0);
     if (flags.sleep_wake.load() != 0) return;
     if (flags.program_exiting.load() != 0) return;
     if (duration_ms <= 0) {
-      platform::sleep_ms(wait_slice_ms);
+      // Nothing is timed: a key press, a pause or the shutdown wakes the sleep, so each is
+      // served at once rather than at the end of a 9 ms slice.
+      platform::sleep_until_woken(mark, idle_wait_ms);
       continue;
     }
     const int64_t now = ms_clock();

@@ -28,6 +28,8 @@ std::mutex wake_mutex;
 std::condition_variable woken;
 std::atomic<uint32_t> wake_count{0};
 std::atomic<int> sleepers{0};
+std::atomic<uint64_t> sleeps_begun{0};
+std::atomic<bool> wake_only{false};
 
 void wake_all() {
   ++wake_count;
@@ -60,6 +62,7 @@ void reset() {
   ended = false;
   ended_code = 0;
   fault_handler = nullptr;
+  wake_only = false;
 }
 
 void use_virtual_clock(int64_t start_ms) {
@@ -72,6 +75,18 @@ void advance_ms(int64_t ms) {
     virtual_now += ms;
   else
     clock_offset += ms;
+}
+
+void wake_only_sleeps() {
+  wake_only = true;
+}
+
+int sleeping_until_woken() {
+  return sleepers.load();
+}
+
+uint64_t sleeps_until_woken_begun() {
+  return sleeps_begun.load();
 }
 
 void set_calendar_epoch(int64_t seconds) {
@@ -161,8 +176,12 @@ void sleep_until_woken(uint32_t mark, int ms) {
   {
     std::unique_lock lock(wake_mutex);
     ++sleepers;
-    woken.wait_for(lock, std::chrono::milliseconds(ms),
-                   [mark] { return wake_count.load() != mark || ended.load(); });
+    ++sleeps_begun;
+    const auto cut_short = [mark] { return wake_count.load() != mark || ended.load(); };
+    if (wake_only.load())
+      woken.wait(lock, cut_short);
+    else
+      woken.wait_for(lock, std::chrono::milliseconds(ms), cut_short);
     --sleepers;
   }
   if (ended.load()) throw fake::thread_ended{};
