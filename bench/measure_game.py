@@ -14,7 +14,9 @@ Xvfb, and measures the real gloamfiend binary:
   - the time from the start of the process to the intro on the screen (median of 5; the
     timer's alignment to the calendar second may take up to 1 s of it);
   - the time from a key press (XTest) to its letter at the prompt (median and 95th percentile
-    over 20 keys).
+    over 20 keys);
+  - the time from the close request to the end of the process, 10 times at the intro and 10
+    times in the command entry.
 A wake-up is a context switch of any thread of the process, voluntary (it slept or waited) or
 involuntary (it was preempted), read from /proc/PID/task/*/status. Five rounds, game and
 reference taken turn about; each figure is the median over the rounds, each ratio the median
@@ -40,6 +42,7 @@ GAME = os.path.join(whole_process.BUILD, "gloamfiend")
 ROUNDS = 5
 START_RUNS = 5
 KEYS = 20
+CLOSES = 10
 
 
 class XImage(ctypes.Structure):
@@ -48,6 +51,12 @@ class XImage(ctypes.Structure):
                 ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
                 ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
                 ("bits_per_pixel", ctypes.c_int)]
+
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
 
 
 class X:
@@ -70,6 +79,12 @@ class X:
         lib.XStringToKeysym.argtypes = [ctypes.c_char_p]
         lib.XKeysymToKeycode.restype = ctypes.c_ubyte
         lib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        lib.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p, ctypes.c_void_p,
+                                   ctypes.c_void_p, ctypes.c_void_p]
+        lib.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
+        lib.XInternAtom.restype = ctypes.c_ulong
+        lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
         tst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
         tst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                              ctypes.c_ulong]
@@ -85,6 +100,29 @@ class X:
         # Keys go where the pointer is (no window manager, focus PointerRoot): at the windows.
         tst.XTestFakeMotionEvent(self.display, 0, 100, 100, 0)
         lib.XSync(self.display, 0)
+
+    def close_window(self, title=b"Untitled"):
+        """Sends the window manager's close request (WM_DELETE_WINDOW) to the top-level window
+        of that title; False when there is none."""
+        lib = self.lib
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        lib.XQueryTree(self.display, self.root, ctypes.byref(root), ctypes.byref(parent),
+                       ctypes.byref(children), ctypes.byref(count))
+        windows = [children[i] for i in range(count.value)]
+        if children:
+            lib.XFree(children)
+        for window in windows:
+            name = ctypes.c_char_p()
+            if lib.XFetchName(self.display, window, ctypes.byref(name)) and name.value == title:
+                event = XClientMessageEvent(type=33, send_event=1, display=self.display, window=window,
+                                            message_type=lib.XInternAtom(self.display, b"WM_PROTOCOLS", 0),
+                                            format=32)
+                event.data[0] = lib.XInternAtom(self.display, b"WM_DELETE_WINDOW", 0)
+                lib.XSendEvent(self.display, window, 0, 0, ctypes.byref(event))
+                lib.XSync(self.display, 0)
+                return True
+        return False
 
     def key(self, name, down):
         code = self.lib.XKeysymToKeycode(self.display, self.lib.XStringToKeysym(name.encode()))
@@ -273,6 +311,36 @@ def per_thread(title, phases):
     print(f"  {title}: " + ", ".join(cells))
 
 
+def close_latencies(x, display):
+    """Seconds from the close request to the end of the process, CLOSES times at the intro and
+    as many in the command entry, each at a random moment of the screen's waits."""
+    shuffle = random.Random(11)
+    times = {"intro": [], "command entry": []}
+    for phase in times:
+        for _ in range(CLOSES):
+            game = start_game(display)
+            try:
+                if not wait_until(lambda: intro_shown(x), 20):
+                    sys.exit("the intro never appeared")
+                if phase == "command entry":
+                    x.tap("space")
+                    if not wait_until(lambda: prompt_shown(x), 10):
+                        sys.exit("the prompt never appeared")
+                time.sleep(shuffle.uniform(0.2, 0.5))
+                if not x.close_window():
+                    sys.exit("the game window was not found")
+                sent = time.monotonic()
+                while game.poll() is None and time.monotonic() - sent < 5:
+                    time.sleep(0.0005)
+                if game.returncode != 0:
+                    sys.exit(f"the close request ended the game with {game.returncode}")
+                times[phase].append(time.monotonic() - sent)
+            finally:
+                if game.poll() is None:
+                    stop(game)
+    return times
+
+
 def main():
     global GAME
     if len(sys.argv) > 1:
@@ -301,6 +369,7 @@ def main():
             ref_rss.append(rss)
         starts = start_times(x, display)
         latencies = sorted(key_latencies(x, display))
+        closes = close_latencies(x, display)
     finally:
         xvfb.kill()
         xvfb.wait()
@@ -328,6 +397,10 @@ def main():
     print(f"key press to letter at the prompt: median {median(latencies) * 1000:.0f} ms, "
           f"95th percentile {p95 * 1000:.0f} ms, max {latencies[-1] * 1000:.0f} ms over {KEYS} keys "
           f"(design floor about 83 ms)")
+    for phase, values in closes.items():
+        values.sort()
+        print(f"close request to exit at the {phase}: median {median(values) * 1000:.0f} ms, "
+              f"max {values[-1] * 1000:.0f} ms over {len(values)} (goal <= 100 ms)")
 
 
 if __name__ == "__main__":
