@@ -6,11 +6,13 @@
 #include <mutex>
 #include <vector>
 
-#include "runtime/flags.h"
-#include "runtime/frames.h"
+#include "base/flags.h"
+#include "present/frames.h"
+#include "present/mode_switch.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/support/fresh_state.h"
 
 namespace {
 
@@ -19,9 +21,7 @@ constexpr size_t frame_bytes = page_bytes * 4;
 
 // A mode 12 page with every colour on it, and frames built as the housekeeping thread would.
 void start_page() {
-  fake::reset();
-  reset_runtime_flags();
-  screen_start();
+  reset_all_state();
   set_screen_mode(12, 0, 0, 0, 0, 1);
   frames_start();
   std::lock_guard lock(page_lock);
@@ -31,11 +31,11 @@ void start_page() {
 
 // The window's part: the newest ready slot becomes shown, older ones free.
 void window_takes() {
-  std::lock_guard lock(frame_slot_lock);
+  std::lock_guard lock(hand_off.frame_slot_lock);
   slot_marks marks;
-  for (int i = 0; i < frame_slot_count; ++i) marks[i] = frame_slots[i].mark;
+  for (int i = 0; i < frame_slot_count; ++i) marks[i] = hand_off.frame_slots[i].mark;
   take_newest_frame(marks);
-  for (int i = 0; i < frame_slot_count; ++i) frame_slots[i].mark = marks[i];
+  for (int i = 0; i < frame_slot_count; ++i) hand_off.frame_slots[i].mark = marks[i];
 }
 
 void build_unchanged_page(benchmark::State& state) {

@@ -4,20 +4,19 @@
 
 #include <mutex>
 
+#include "base/flags.h"
 #include "input/key_queues.h"
 #include "input/key_reads.h"
 #include "input/key_table.h"
 #include "input/keyboard.h"
 #include "input/rate_limit.h"
-#include "runtime/flags.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/support/fresh_state.h"
 
 namespace {
 
 void start_keyboard() {
-  fake::reset();
-  reset_runtime_flags();
-  keyboard_start();
+  reset_all_state();
 }
 
 // One key typed and taken back out of both queues: press, release, two key_hit, one pair.

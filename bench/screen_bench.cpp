@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "runtime/flags.h"
+#include "base/flags.h"
+#include "present/mode_switch.h"
 #include "screen/pages.h"
 #include "screen/screen.h"
 #include "screen/text.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/support/fresh_state.h"
 
 namespace {
 
@@ -18,9 +20,7 @@ constexpr size_t page_bytes = 640 * 480;
 constexpr size_t text_row_bytes = 640 * 16;
 
 void start_screen() {
-  fake::reset();
-  reset_runtime_flags();
-  screen_start();
+  reset_all_state();
   set_screen_mode(12, 0, 0, 0, 0, 1);
 }
 

@@ -7,7 +7,7 @@
 #include "game/script.h"
 #include "input/clock.h"
 #include "input/key_reads.h"
-#include "runtime/frames.h"
+#include "present/frames.h"
 #include "runtime/program_end.h"
 #include "screen/screen.h"
 

@@ -5,6 +5,7 @@
 #include "game/script.h"
 #include "input/clock.h"
 #include "input/key_reads.h"
+#include "present/mode_switch.h"
 #include "screen/screen.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The game script's routines and the small helpers its statements are written with.
 //
 // Every statement of the script is followed by the event check with its script line number
-// (event_check in runtime/checkpoint.h), and every sub-routine makes the check at its entry
+// (event_check in base/checkpoint.h), and every sub-routine makes the check at its entry
 // line. The helpers below that take a `line` run their statement and then that check, so a
 // script line reads like the game's own: print_line(28, "A dark night, ...").
 #pragma once
@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/checkpoint.h"
 #include "game/world.h"
-#include "runtime/checkpoint.h"
 
 // Printing, as the script says it:
 //   "prints" a text: keeps a text that fits on one row from being split, then draws it;

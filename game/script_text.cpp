@@ -1,7 +1,7 @@
 #include <algorithm>
 
+#include "base/flags.h"
 #include "game/script.h"
-#include "runtime/flags.h"
 #include "screen/screen.h"
 
 void put(std::string_view text) {

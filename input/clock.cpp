@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "base/checkpoint.h"
+#include "base/flags.h"
 #include "input/rate_limit.h"
 #include "platform/platform.h"
-#include "runtime/checkpoint.h"
-#include "runtime/flags.h"
 
 namespace {
 

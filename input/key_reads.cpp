@@ -1,10 +1,10 @@
 #include "input/key_reads.h"
 
+#include "base/checkpoint.h"
+#include "base/flags.h"
 #include "input/clock.h"
 #include "input/key_queues.h"
 #include "platform/platform.h"
-#include "runtime/checkpoint.h"
-#include "runtime/flags.h"
 
 namespace {
 

@@ -4,11 +4,10 @@
 #include <mutex>
 #include <vector>
 
+#include "base/flags.h"
 #include "input/key_queues.h"
 #include "input/key_reads.h"
 #include "platform/platform.h"
-#include "runtime/flags.h"
-#include "runtime/window_state.h"
 
 namespace {
 
@@ -62,9 +61,9 @@ void follow_lock(int32_t code, bool on) {
 
 }  // namespace
 
-void press_key(int32_t code) {
+key_press_result press_key(int32_t code) {
   code = normalised(code);
-  bool switch_screen = false;
+  key_press_result result = key_press_result::none;
   {
     std::lock_guard guard(pipeline.lock);
     add_held(code);
@@ -78,18 +77,17 @@ void press_key(int32_t code) {
     } else if (flags.program_paused.exchange(0) != 0) {
       // The key only ends the pause: it reaches neither queue.
     } else if (code == 13 && modifiers_locked().alt) {
-      switch_screen = true;
+      result = key_press_result::switch_full_screen;
     } else {
       append_key_hit(code);
       if (const auto pair = key_buffer_pair(code, modifiers_locked())) append_key_pair(*pair);
     }
   }
-  // The switch reaches into the window layer, so it runs without the pipeline lock.
-  if (switch_screen) fullscreen_switch();
   flags.sleep_wake = 1;
   // The program thread's waits sleep until a key press: a key for read_key, sleep_wake for
   // wait_key, the pause or its end for the checkpoint.
   platform::wake_sleepers();
+  return result;
 }
 
 void release_key(int32_t code) {

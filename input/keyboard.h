@@ -19,8 +19,12 @@ constexpr int32_t key_left_alt = 100308;
 constexpr int32_t key_pause = 100019;
 constexpr int32_t key_break = 100318;
 
+// What a press asks of the front end besides the queues: Alt+Enter reaches neither queue and
+// asks for the next full-screen mode, which only the front end can carry out.
+enum class key_press_result { none, switch_full_screen };
+
 // The two entry points of the pipeline; they run one at a time (any thread).
-void press_key(int32_t code);
+key_press_result press_key(int32_t code);
 void release_key(int32_t code);
 
 // Whether code is in held_keys, the keys now held down in the order of pressing.

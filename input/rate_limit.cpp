@@ -1,9 +1,9 @@
 #include "input/rate_limit.h"
 
+#include "base/checkpoint.h"
+#include "base/flags.h"
 #include "input/clock.h"
 #include "platform/platform.h"
-#include "runtime/checkpoint.h"
-#include "runtime/flags.h"
 
 namespace {
 

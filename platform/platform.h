@@ -1,11 +1,10 @@
-// The platform seam: the operating-system services the runtime calls on.
-// One line of duty per function. The real implementation lives in platform/*.cpp
-// (Linux, X11); tests link tests/fakes/fake_platform.cpp instead.
+// The platform seam: the operating-system services the runtime calls on, and nothing of a
+// window or a terminal. One line of duty per function. The real implementation lives in
+// platform/*.cpp (Linux; the key state from X11); tests link tests/fakes/fake_platform.cpp.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace platform {
 
@@ -41,14 +40,6 @@ std::string program_path();
 // Changes the working directory; false on failure.
 bool change_directory(const std::string& path);
 
-enum class box_buttons { ok, yes_no };
-enum class box_answer { ok, yes, no };
-
-// Shows a modal message box above the game window and waits for the answer. Callable from
-// any thread; the window thread keeps running meanwhile. Without a display the caption and
-// text go to standard error and the answer is no (or ok).
-box_answer message_box(std::string_view caption, std::string_view text, box_buttons buttons);
-
 // Toggle state of the lock keys and down state of the six modifier keys, as the keyboard
 // has them now. All false when no keyboard state can be read.
 struct key_state {
@@ -75,21 +66,5 @@ void route_arithmetic_fault(void (*handler)());
 
 // Gives the calling thread's floating-point unit extended (64-bit significand) precision.
 void use_extended_precision();
-
-// What the window system reports about the game window that freeglut does not: the close
-// request (the window stays open), and the keys freeglut has no callback for. Called on the
-// window thread.
-struct window_reports {
-  void (*close_requested)();
-  void (*key_down)(int32_t key_hit_code);
-  void (*key_up)(int32_t key_hit_code);
-};
-
-// Installs the reports on the current window of the calling (window) thread: call it after
-// the window is created. Also makes a held key repeat as presses without releases.
-void watch_current_window(const window_reports& reports);
-
-// Font used by message boxes: 256 glyphs of 8x16 pixels, one byte per pixel, non-zero set.
-void set_message_box_font(const uint8_t* font_8x16);
 
 }  // namespace platform

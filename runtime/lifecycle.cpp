@@ -1,13 +1,15 @@
 #include "runtime/lifecycle.h"
 
+#include "runtime/front_end.h"
+
 #include <thread>
 
+#include "base/checkpoint.h"
+#include "base/flags.h"
 #include "input/clock.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
-#include "runtime/checkpoint.h"
-#include "runtime/flags.h"
-#include "runtime/frames.h"
+#include "present/frames.h"
 #include "screen/screen.h"
 
 std::string command_line;
@@ -26,6 +28,10 @@ void on_arithmetic_fault() {
 }
 
 }  // namespace
+
+void request_close() {
+  flags.exit_requests |= exit_request_close;
+}
 
 void prepare_runtime(int argc, char** argv) {
   reset_runtime_flags();
@@ -68,7 +74,7 @@ void timer_event_loop() {
     if (flags.program_exiting.load()) break;
     platform::sleep_until_woken(mark, idle_wait_ms);
   }
-  flags.threads_done |= 2u;
+  flags.threads_done |= thread_done_timer;
 }
 
 void housekeeping_loop() {
@@ -80,7 +86,7 @@ void housekeeping_loop() {
     if (flags.stop_requested.load()) run_shutdown();
     odd_pass = !odd_pass;
     if (odd_pass) {
-      if (auto_present_state.load() != 0) build_frame();
+      if (hand_off.auto_present_state.load() != auto_present_manual) build_frame();
     } else {
       poll_lock_keys();
     }
@@ -92,6 +98,6 @@ void run_shutdown() {
   flags.checkpoint_pending = 1;
   // The program thread and the timer-event thread may be asleep in a wait for either flag.
   platform::wake_sleepers();
-  while (flags.threads_done.load() != 3u) platform::sleep_ms(16);
+  while (flags.threads_done.load() != threads_all_done) platform::sleep_ms(16);
   platform::exit_process(0);
 }

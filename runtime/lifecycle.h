@@ -6,6 +6,10 @@
 
 using game_script = void (*)();
 
+// The process entry: prepares the runtime, starts its threads, then runs the front end on the
+// calling thread. Does not return while the program runs.
+int runtime_main(int argc, char** argv, game_script script);
+
 // Start-up steps before the threads: frame slots, working directory, command line,
 // timer, keyboard, palette, font and the initial page.
 void prepare_runtime(int argc, char** argv);

@@ -1,10 +1,10 @@
 #include "runtime/program_end.h"
 
+#include "base/checkpoint.h"
+#include "base/flags.h"
 #include "input/key_reads.h"
 #include "platform/platform.h"
-#include "runtime/checkpoint.h"
-#include "runtime/flags.h"
-#include "runtime/frames.h"
+#include "present/frames.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
 
@@ -35,7 +35,7 @@ void end_program() {
   while (!read_key().empty()) {
   }
   // The time-out ending leaves presentation manual; the prompt must still be shown.
-  auto_present_state = 1;
+  hand_off.auto_present_state = auto_present_automatic;
 
   for (uint32_t mark = platform::wake_mark();;) {
     platform::sleep_until_woken(mark, key_poll_ms);

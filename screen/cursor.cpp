@@ -1,5 +1,5 @@
 // The text cursor: its rules, locate_cursor and the cursor queries.
-#include "runtime/checkpoint.h"
+#include "base/checkpoint.h"
 #include "screen/font.h"
 #include "screen/pages.h"
 #include "screen/screen.h"

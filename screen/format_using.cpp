@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "runtime/checkpoint.h"
+#include "base/checkpoint.h"
 #include "screen/screen.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "runtime/checkpoint.h"
+#include "base/checkpoint.h"
 #include "screen/font.h"
 #include "screen/pages.h"
 #include "screen/screen.h"

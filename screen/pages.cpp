@@ -4,9 +4,7 @@
 #include <cassert>
 #include <new>
 
-#include "platform/platform.h"
-#include "runtime/checkpoint.h"
-#include "runtime/frames.h"
+#include "base/checkpoint.h"
 #include "screen/screen.h"
 
 // The program thread takes page_lock for each short block of pixel writes (a glyph run, a
@@ -14,7 +12,7 @@
 // the frame builder takes it around its compare-and-copy of the display page. So the builder
 // never reads a byte while it is written, nor a page while it is made or freed, and a frame
 // may at worst show a line half printed. The lock is never held across a wait or a message
-// box; the mode switch additionally parks the builder through frame_pause_state.
+// box; the mode switch (set_screen_mode, present/) additionally parks the builder first.
 std::mutex page_lock;
 
 screen_state& screen = *new screen_state;
@@ -88,41 +86,28 @@ int make_page_0(int width, int height, int mode) {
   return 0;
 }
 
-// Parks the frame builder, which reads the display page on the housekeeping thread, before
-// the pages are replaced. Gives up when the program is ending, so a shutdown never waits
-// here for a builder that has stopped. Returns whether the state was moved to requested.
-bool park_frame_builder() {
-  if (auto_present_state.load() == 0 || !flags.frame_thread_started.load()) return false;
-  int32_t expected = frame_pause_idle;
-  const bool requested = frame_pause_state.compare_exchange_strong(expected, frame_pause_requested);
-  while (frame_pause_state.load() != frame_pause_paused && !flags.program_exiting.load())
-    platform::sleep_ms(0);
-  return requested;
-}
-
 }  // namespace
 
-void set_screen_mode(int32_t mode, int32_t, int32_t write_page_number, int32_t display_page_number, int32_t,
-                     int32_t given) {
-  if (flags.pending_error.load()) return;
+bool screen_mode_switch_needed(int32_t mode, int32_t write_page_number, int32_t display_page_number,
+                               int32_t given) {
+  if (flags.pending_error.load()) return false;
   // Only mode 12 exists here; choosing other write or display pages than page 0 is not offered.
   if (!(given & 1) || mode != mode_12 || ((given & 4) && write_page_number != 0) ||
       ((given & 8) && display_page_number != 0)) {
     raise_error(error_illegal_function_call);
-    return;
+    return false;
   }
   const surface* page_0 = find_page(0);
-  if (page_0 && page_0->mode == mode_12) return;
+  return !page_0 || page_0->mode != mode_12;
+}
 
-  const bool requested = park_frame_builder();
-  frame_valid = 0;
+void replace_screen_pages() {
   int error = 0;
   {
     std::lock_guard lock(page_lock);
     free_all_pages();
     error = make_page_0(640, 480, mode_12);
   }
-  if (requested) frame_pause_state = frame_pause_idle;
   if (error != 0) raise_error(error);
 }
 

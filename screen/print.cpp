@@ -3,8 +3,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "base/checkpoint.h"
 #include "platform/platform.h"
-#include "runtime/checkpoint.h"
 #include "screen/font.h"
 #include "screen/pages.h"
 #include "screen/screen.h"

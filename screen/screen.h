@@ -5,9 +5,7 @@
 #include <string>
 #include <string_view>
 
-// Pages and colours.
-void set_screen_mode(int32_t mode, int32_t unused1, int32_t write_page_number, int32_t display_page_number,
-                     int32_t unused2, int32_t given);
+// Pages and colours. set_screen_mode, which also parks the frame builder, is present/'s.
 void set_color(uint32_t foreground, uint32_t background, uint32_t border, int32_t given);
 void clear_screen(int32_t region, uint32_t fill, int32_t given);
 void copy_page(int32_t source, int32_t destination);
@@ -23,6 +21,14 @@ int32_t cursor_column();
 // Template number formatting: appends value formatted into the next field of
 // template_text from position start to output; returns where the next call goes on, or 0.
 int32_t format_using(std::string_view template_text, float value, int32_t start, std::string& output);
+
+// The screen's part of set_screen_mode. Whether the pages must be replaced: false when an error
+// is pending, when the arguments raise error 5, or when page 0 is in mode 12 already.
+bool screen_mode_switch_needed(int32_t mode, int32_t write_page_number, int32_t display_page_number,
+                               int32_t given);
+// Frees every page and makes a new black mode 12 page 0 for the three selectors, under
+// page_lock; raises the critical error when memory runs out.
+void replace_screen_pages();
 
 // Start-up: the working palette and font tables, an empty pool and the initial 80 by 25
 // text page (640 by 400, black) as page 0. Also puts all screen state back to its start.

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <new>
 
-#include "runtime/checkpoint.h"
+#include "base/checkpoint.h"
 #include "screen/font.h"
 #include "screen/pages.h"
 

@@ -21,6 +21,9 @@ run_ctest() {
   rm -f "$log"
 }
 
+step "includes keep to the floors"
+python3 tools/check-includes.py
+
 step "format"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 

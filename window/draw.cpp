@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "runtime/flags.h"
-#include "runtime/frames.h"
-#include "runtime/window_state.h"
+#include "base/flags.h"
+#include "present/frames.h"
+#include "present/window_state.h"
 #include "window/renderer.h"
 #include "window/window.h"
 
@@ -63,10 +63,10 @@ void draw_window() {
 
   const window_take take = take_frame_for_window();
   if (take.taken < 0) return;
-  const int64_t built_number = last_built_number.load();
+  const int64_t built_number = hand_off.last_built_number.load();
   if (!window_needs_drawing(built_number, take.newly_taken)) return;
 
-  const frame_slot& slot = frame_slots[take.taken];
+  const frame_slot& slot = hand_off.frame_slots[take.taken];
   carry_out(plan_window(slot.width, slot.height), slot.width, slot.height);
   const placement& dest = window_side.dest;
 

@@ -2,8 +2,13 @@
 #include <GL/freeglut.h>
 
 #include "input/keyboard.h"
-#include "input/window_keys.h"
+#include "present/window_state.h"
 #include "window/window.h"
+#include "window/window_keys.h"
+
+void deliver_key_press(int32_t code) {
+  if (press_key(code) == key_press_result::switch_full_screen) fullscreen_switch();
+}
 
 void on_character_key(unsigned char key, bool down) {
   const int reported = glutGetModifiers();
@@ -12,7 +17,7 @@ void on_character_key(unsigned char key, bool down) {
                                          key_is_held(key_caps_lock));
   const int32_t code = character_key_code(key, ctrl, shift);
   if (down)
-    press_key(code);
+    deliver_key_press(code);
   else
     release_key(code);
 }
@@ -21,7 +26,7 @@ void on_special_key(int key, bool down) {
   const int32_t code = special_key_code(key);
   if (code == 0) return;
   if (down)
-    press_key(code);
+    deliver_key_press(code);
   else
     release_key(code);
 }

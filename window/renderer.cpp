@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/message_box.h"
 #include "platform/platform.h"
 #include "window/window.h"
 
@@ -136,8 +137,8 @@ texture_record create_texture(const uint32_t* pixels, int32_t width, int32_t hei
       const GLint failure =
           gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
       if (failure != 0) {
-        platform::message_box("Alert", "gluBuild2DMipmaps failed", platform::box_buttons::ok);
-        platform::message_box("Alert", std::to_string(failure), platform::box_buttons::ok);
+        front_end::message_box("Alert", "gluBuild2DMipmaps failed", front_end::box_buttons::ok);
+        front_end::message_box("Alert", std::to_string(failure), front_end::box_buttons::ok);
       }
     }
   }

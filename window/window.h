@@ -1,11 +1,10 @@
-// The window thread: freeglut window, its callbacks and the process entry.
+// The window front end's pieces: freeglut callbacks and the renderer's one start-up fact.
+// Supported: the window kept at the frame's size, Alt+Enter through two full-screen modes with
+// sharp and smooth scaling, every PC key including Pause and Ctrl+Break, message boxes as
+// windows of their own drawn with the game's font. Window thread only.
 #pragma once
 
-#include "runtime/lifecycle.h"
-
-// The process entry: prepares the runtime, starts the threads, creates the window and runs
-// freeglut's event loop. Does not return while the program runs.
-int runtime_main(int argc, char** argv, game_script script);
+#include <cstdint>
 
 // freeglut callbacks, all on the window thread.
 void draw_window();
@@ -13,6 +12,9 @@ void redraw_tick(int value);
 void on_reshape(int width, int height);
 void on_character_key(unsigned char key, bool down);
 void on_special_key(int key, bool down);
+
+// Presses a key and carries out the full-screen switch that Alt+Enter asks for.
+void deliver_key_press(int32_t code);
 
 // Whether the GL_EXT_framebuffer_object extension was found at start-up.
 bool window_has_framebuffer_object();

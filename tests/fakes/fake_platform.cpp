@@ -11,7 +11,7 @@ namespace {
 
 std::mutex fake_mutex;  // guards the boxes and the key state
 std::vector<fake::shown_box> boxes;
-platform::box_answer next_answer = platform::box_answer::yes;
+front_end::box_answer next_answer = front_end::box_answer::yes;
 platform::key_state keys;
 
 std::atomic<bool> virtual_clock{false};
@@ -51,7 +51,7 @@ namespace fake {
 void reset() {
   std::lock_guard lock(fake_mutex);
   boxes.clear();
-  next_answer = platform::box_answer::yes;
+  next_answer = front_end::box_answer::yes;
   keys = {};
   virtual_clock = false;
   virtual_now = 0;
@@ -98,7 +98,7 @@ std::vector<shown_box> shown_boxes() {
   return boxes;
 }
 
-void set_box_answer(platform::box_answer answer) {
+void set_box_answer(front_end::box_answer answer) {
   std::lock_guard lock(fake_mutex);
   next_answer = answer;
 }
@@ -205,12 +205,6 @@ bool change_directory(const std::string&) {
   return true;
 }
 
-box_answer message_box(std::string_view caption, std::string_view text, box_buttons buttons) {
-  std::lock_guard lock(fake_mutex);
-  boxes.push_back({std::string(caption), std::string(text), buttons});
-  return buttons == box_buttons::ok ? box_answer::ok : next_answer;
-}
-
 key_state query_key_state() {
   std::lock_guard lock(fake_mutex);
   return keys;
@@ -225,7 +219,15 @@ void route_arithmetic_fault(void (*handler)()) {
   fault_handler = handler;
 }
 void use_extended_precision() {}
-void watch_current_window(const window_reports&) {}
-void set_message_box_font(const uint8_t*) {}
 
 }  // namespace platform
+
+namespace front_end {
+
+box_answer message_box(std::string_view caption, std::string_view text, box_buttons buttons) {
+  std::lock_guard lock(fake_mutex);
+  boxes.push_back({std::string(caption), std::string(text), buttons});
+  return buttons == box_buttons::ok ? box_answer::ok : next_answer;
+}
+
+}  // namespace front_end

@@ -1,4 +1,5 @@
-// Controls of the fake platform that unit and headless tests link in place of the real one.
+// Controls of the fake platform (and the fake front end's message boxes) that unit and headless
+// tests link in place of the real ones.
 // The fake ends "the process" by throwing: exit_process throws process_exit, and once it has
 // run, every sleep on any thread throws thread_ended, so each runtime thread unwinds at its
 // next wait, as the real process exit would end it.
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/message_box.h"
 #include "platform/platform.h"
 
 namespace fake {
@@ -41,10 +43,10 @@ uint64_t sleeps_until_woken_begun();
 struct shown_box {
   std::string caption;
   std::string text;
-  platform::box_buttons buttons;
+  front_end::box_buttons buttons;
 };
 std::vector<shown_box> shown_boxes();
-void set_box_answer(platform::box_answer answer);
+void set_box_answer(front_end::box_answer answer);
 
 void set_key_state(const platform::key_state& state);
 

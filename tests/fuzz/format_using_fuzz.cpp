@@ -20,7 +20,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/checkpoint.h"
+#include "base/checkpoint.h"
 #include "screen/screen.h"
 #include "tests/fakes/fake_platform.h"
 

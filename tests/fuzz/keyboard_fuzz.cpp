@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "base/flags.h"
 #include "input/key_queues.h"
 #include "input/key_reads.h"
 #include "input/keyboard.h"
-#include "runtime/flags.h"
-#include "runtime/window_state.h"
+#include "present/window_state.h"
 #include "tests/fakes/fake_platform.h"
 
 namespace {

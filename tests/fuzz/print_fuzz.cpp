@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/flags.h"
+#include "base/flags.h"
+#include "present/mode_switch.h"
 #include "screen/pages.h"
 #include "screen/screen.h"
 #include "tests/fakes/fake_platform.h"

@@ -1,11 +1,12 @@
 // end_program: the prompt on the bottom row, the key wait and the ways out of it.
 #include "runtime/program_end.h"
+#include "present/mode_switch.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "runtime/frames.h"
+#include "present/frames.h"
 #include "screen/screen.h"
 #include "tests/headless/game_session.h"
 
@@ -37,7 +38,8 @@ TEST(ProgramEnd, PromptsOnTheBottomRowAloneAndEndsAfterOneKey) {
   EXPECT_EQ(grid.at(30, 1).bg, 1);
   EXPECT_EQ(grid.at(30, 80).bg, 1);
   // The prompt is presented even though the script had taken presentation manual.
-  EXPECT_TRUE(wait_until([] { return auto_present_state.load() == 1; }, screen_timeout_ms));
+  EXPECT_TRUE(wait_until([] { return hand_off.auto_present_state.load() == auto_present_automatic; },
+                         screen_timeout_ms));
 
   EXPECT_FALSE(session.runtime().wait_for_exit(300));
   session.answer();

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "base/checkpoint.h"
 #include "game/game.h"
-#include "runtime/checkpoint.h"
 #include "tests/headless/game_session.h"
 
 namespace {

@@ -1,10 +1,11 @@
 #include "tests/support/headless_runtime.h"
 
+#include "base/checkpoint.h"
+#include "base/flags.h"
 #include "input/clock.h"
 #include "input/keyboard.h"
-#include "runtime/checkpoint.h"
-#include "runtime/flags.h"
-#include "runtime/frames.h"
+#include "present/frames.h"
+#include "runtime/front_end.h"
 #include "screen/screen.h"
 #include "tests/fakes/fake_platform.h"
 
@@ -52,5 +53,5 @@ int headless_runtime::exit_code() const {
 }
 
 void headless_runtime::close_window() {
-  flags.exit_requests |= 1u;
+  request_close();
 }

@@ -1,24 +1,22 @@
 // The statement checkpoint, runtime errors and their reports, critical errors, and the
 // shutdown sequence, on the real runtime threads with the fake platform.
-#include "runtime/checkpoint.h"
+#include "base/checkpoint.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
-#include "runtime/flags.h"
+#include "base/flags.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
 
 namespace {
 
 class Checkpoint : public testing::Test {
  protected:
-  void SetUp() override {
-    fake::reset();
-    reset_runtime_flags();
-  }
+  void SetUp() override { reset_all_state(); }
 };
 
 TEST_F(Checkpoint, FirstErrorWinsAndNumbersUpToZeroCountAsFive) {
@@ -48,8 +46,7 @@ TEST_F(Checkpoint, CriticalErrorsShowTheirBoxAndEndTheProcessWithAFailureCode) {
       {503, "Critical Error #3", "Out of memory"}, {518, "Critical Error #18", "Out of memory"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
-    fake::reset();
-    reset_runtime_flags();
+    reset_all_state();
     EXPECT_THROW(raise_error(c.number), fake::process_exit);
     EXPECT_EQ(fake::exit_code(), exit_code_critical_error);
     EXPECT_NE(fake::exit_code(), 0);
@@ -57,7 +54,7 @@ TEST_F(Checkpoint, CriticalErrorsShowTheirBoxAndEndTheProcessWithAFailureCode) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, c.caption);
     EXPECT_EQ(boxes[0].text, c.text);
-    EXPECT_EQ(boxes[0].buttons, platform::box_buttons::ok);
+    EXPECT_EQ(boxes[0].buttons, front_end::box_buttons::ok);
     EXPECT_EQ(flags.pending_error.load(), 0) << "a critical error is never left pending";
   }
 }
@@ -74,15 +71,14 @@ TEST_F(Checkpoint, ReportShowsLineTextAndContinueAndYesClearsTheError) {
                         {6, 281, "Unhandled Error #6", "Line:281\nUnprintable error\nContinue?"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    fake::reset();
-    reset_runtime_flags();
+    reset_all_state();
     raise_error(c.number);
     event_check(c.line);
     const auto boxes = fake::shown_boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, c.caption);
     EXPECT_EQ(boxes[0].text, c.body);
-    EXPECT_EQ(boxes[0].buttons, platform::box_buttons::yes_no);
+    EXPECT_EQ(boxes[0].buttons, front_end::box_buttons::yes_no);
     EXPECT_EQ(flags.pending_error.load(), 0);
     EXPECT_EQ(flags.checkpoint_pending.load(), 0);
     EXPECT_EQ(flags.stop_requested.load(), 0);
@@ -139,12 +135,12 @@ void error_script() {
 }
 
 TEST(ErrorReport, YesContinuesAndNoEndsThroughTheShutdownWithExitCodeZero) {
-  for (const auto answer : {platform::box_answer::yes, platform::box_answer::no}) {
-    const bool yes = answer == platform::box_answer::yes;
+  for (const auto answer : {front_end::box_answer::yes, front_end::box_answer::no}) {
+    const bool yes = answer == front_end::box_answer::yes;
     SCOPED_TRACE(yes ? "Yes" : "No");
     script_choice = 0;
     continued = false;
-    void (*answer_no)() = [] { fake::set_box_answer(platform::box_answer::no); };
+    void (*answer_no)() = [] { fake::set_box_answer(front_end::box_answer::no); };
     headless_runtime runtime(error_script, yes ? nullptr : answer_no);
     ASSERT_TRUE(runtime.wait_for_exit(5000));
     EXPECT_EQ(runtime.exit_code(), 0);
@@ -171,7 +167,7 @@ TEST(Shutdown, ClosingTheWindowDuringAPauseEndsTheProgram) {
   ASSERT_TRUE(runtime.wait_for_exit(5000));
   EXPECT_EQ(runtime.exit_code(), 0);
   EXPECT_EQ(flags.program_paused.load(), 1) << "the pause is never lifted";
-  EXPECT_EQ(flags.threads_done.load(), 3u);
+  EXPECT_EQ(flags.threads_done.load(), threads_all_done);
 }
 
 }  // namespace

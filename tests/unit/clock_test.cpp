@@ -5,19 +5,16 @@
 #include <cmath>
 #include <limits>
 
-#include "runtime/checkpoint.h"
-#include "runtime/flags.h"
+#include "base/checkpoint.h"
+#include "base/flags.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/support/fresh_state.h"
 
 namespace {
 
 class Clock : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fake::reset();
-    reset_runtime_flags();
-  }
-  void TearDown() override { fake::reset(); }
+  void SetUp() override { reset_all_state(); }
 };
 
 // Starts the timer on the virtual clock so that the calendar second that begins during

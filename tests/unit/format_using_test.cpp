@@ -4,18 +4,16 @@
 #include <limits>
 #include <string>
 
-#include "runtime/flags.h"
+#include "base/flags.h"
 #include "screen/screen.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/support/fresh_state.h"
 
 namespace {
 
 class format_using_test : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fake::reset();
-    reset_runtime_flags();
-  }
+  void SetUp() override { reset_all_state(); }
 };
 
 // Spaces written as '.' so that the expected texts can be read.

@@ -6,11 +6,13 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/flags.h"
-#include "runtime/frames.h"
+#include "base/flags.h"
+#include "present/frames.h"
+#include "present/mode_switch.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
 
 namespace {
@@ -37,16 +39,14 @@ void set_pixel(int x, int y, uint8_t colour) {
 class FrameBuilder : public ::testing::Test {
  protected:
   void SetUp() override {
-    fake::reset();
-    reset_runtime_flags();
-    frames_start();
+    reset_all_state();
     make_display_page(640, 480);
   }
 
   static std::string states() {
-    std::lock_guard lock(frame_slot_lock);
+    std::lock_guard lock(hand_off.frame_slot_lock);
     std::string text;
-    for (const frame_slot& slot : frame_slots) text += "?FLRS"[int(slot.mark.state)];
+    for (const frame_slot& slot : hand_off.frame_slots) text += "?FLRS"[int(slot.mark.state)];
     return text;
   }
 
@@ -54,17 +54,18 @@ class FrameBuilder : public ::testing::Test {
   static window_take window_takes() { return take_frame_for_window(); }
 
   static int newest_ready() {
-    std::lock_guard lock(frame_slot_lock);
+    std::lock_guard lock(hand_off.frame_slot_lock);
     int newest = -1;
     for (int i = 0; i < frame_slot_count; ++i) {
-      if (frame_slots[i].mark.state != slot_state::ready) continue;
-      if (newest < 0 || frame_slots[i].mark.number > frame_slots[newest].mark.number) newest = i;
+      if (hand_off.frame_slots[i].mark.state != slot_state::ready) continue;
+      if (newest < 0 || hand_off.frame_slots[i].mark.number > hand_off.frame_slots[newest].mark.number)
+        newest = i;
     }
     return newest;
   }
 
   static uint32_t frame_pixel(int slot, int x, int y) {
-    const frame_slot& s = frame_slots[slot];
+    const frame_slot& s = hand_off.frame_slots[slot];
     return s.rgba[size_t(y) * s.width + x];
   }
 };
@@ -76,14 +77,14 @@ TEST_F(FrameBuilder, FirstBuildConvertsThePageThroughItsPalette) {
   set_pixel(639, 479, 1);
   build_frame();
   ASSERT_EQ(states(), "FFR");
-  EXPECT_EQ(last_built_number.load(), 1);
-  const frame_slot& slot = frame_slots[2];
+  EXPECT_EQ(hand_off.last_built_number.load(), 1);
+  const frame_slot& slot = hand_off.frame_slots[2];
   EXPECT_EQ(slot.width, 640);
   EXPECT_EQ(slot.height, 480);
   EXPECT_EQ(frame_pixel(2, 0, 0), white);
   EXPECT_EQ(frame_pixel(2, 1, 0), black);
   EXPECT_EQ(frame_pixel(2, 639, 479), blue);
-  EXPECT_EQ(frame_valid.load(), 1);
+  EXPECT_EQ(hand_off.frame_valid.load(), 1);
 }
 
 TEST_F(FrameBuilder, UnchangedPageDropsItsSlotButStillCountsTheBuild) {
@@ -92,7 +93,7 @@ TEST_F(FrameBuilder, UnchangedPageDropsItsSlotButStillCountsTheBuild) {
   for (int64_t expected = 2; expected <= 4; ++expected) {
     build_frame();
     EXPECT_EQ(states(), "FFS") << "build " << expected;
-    EXPECT_EQ(last_built_number.load(), expected) << "build " << expected;
+    EXPECT_EQ(hand_off.last_built_number.load(), expected) << "build " << expected;
     EXPECT_FALSE(window_takes().newly_taken) << "build " << expected;
   }
 }
@@ -117,7 +118,7 @@ TEST_F(FrameBuilder, EachKindOfChangeBuildsANewFrame) {
          set_screen_mode(12, 0, 0, 0, 0, 1);
        },
        black},
-      {"nothing, with force_new_frame set", [] { force_new_frame = 1; }, black},
+      {"nothing, with hand_off.force_new_frame set", [] { hand_off.force_new_frame = 1; }, black},
       {"the page size", [] { make_display_page(640, 400); }, black},
   };
   for (const Case& c : cases) {
@@ -129,8 +130,8 @@ TEST_F(FrameBuilder, EachKindOfChangeBuildsANewFrame) {
     const int slot = newest_ready();
     ASSERT_GE(slot, 0) << c.name << ": no new frame, slots " << states();
     EXPECT_EQ(frame_pixel(slot, 0, 0), c.expected_top_left) << c.name;
-    EXPECT_EQ(frame_slots[slot].height, display_surface().height) << c.name;
-    EXPECT_EQ(force_new_frame.load(), 0) << c.name;
+    EXPECT_EQ(hand_off.frame_slots[slot].height, display_surface().height) << c.name;
+    EXPECT_EQ(hand_off.force_new_frame.load(), 0) << c.name;
   }
 }
 
@@ -156,8 +157,8 @@ TEST_F(FrameBuilder, WithOneShownAndTwoReadyTheOlderReadyIsOverwritten) {
   set_pixel(1, 1, 0);
   build_frame();  // overwrites slot 1 (number 2), which is never shown
   EXPECT_EQ(states(), "RRS");
-  EXPECT_EQ(frame_slots[1].mark.number, 4);
-  EXPECT_EQ(frame_slots[0].mark.number, 3);
+  EXPECT_EQ(hand_off.frame_slots[1].mark.number, 4);
+  EXPECT_EQ(hand_off.frame_slots[0].mark.number, 3);
   const window_take take = window_takes();
   EXPECT_EQ(take.taken, 1);
   EXPECT_EQ(frame_pixel(1, 1, 1), black);
@@ -165,21 +166,21 @@ TEST_F(FrameBuilder, WithOneShownAndTwoReadyTheOlderReadyIsOverwritten) {
 }
 
 TEST_F(FrameBuilder, ParkedForAModeSwitchItBuildsNothing) {
-  frame_pause_state = frame_pause_requested;
-  auto_present_state = -1;
+  hand_off.frame_pause_state = frame_pause_requested;
+  hand_off.auto_present_state = auto_present_last_frame;
   build_frame();
-  EXPECT_EQ(frame_pause_state.load(), frame_pause_paused);
+  EXPECT_EQ(hand_off.frame_pause_state.load(), frame_pause_paused);
   EXPECT_EQ(states(), "FFF");
-  EXPECT_EQ(last_built_number.load(), 0);
-  EXPECT_EQ(auto_present_state.load(), 0) << "the hand-over still completes";
+  EXPECT_EQ(hand_off.last_built_number.load(), 0);
+  EXPECT_EQ(hand_off.auto_present_state.load(), auto_present_manual) << "the hand-over still completes";
 
-  frame_pause_state = frame_pause_idle;
+  hand_off.frame_pause_state = frame_pause_idle;
   build_frame();
   EXPECT_EQ(states(), "FFR");
 }
 
 TEST_F(FrameBuilder, PresentFrameInManualPresentationBuildsAtOnce) {
-  auto_present_state = 0;
+  hand_off.auto_present_state = auto_present_manual;
   present_frame();
   EXPECT_EQ(states(), "FFR");
   window_takes();
@@ -188,9 +189,9 @@ TEST_F(FrameBuilder, PresentFrameInManualPresentationBuildsAtOnce) {
   const int slot = newest_ready();
   ASSERT_GE(slot, 0);
   EXPECT_EQ(frame_pixel(slot, 3, 3), white);
-  EXPECT_EQ(auto_present_state.load(), 0);
+  EXPECT_EQ(hand_off.auto_present_state.load(), auto_present_manual);
   auto_present();
-  EXPECT_EQ(auto_present_state.load(), 1);
+  EXPECT_EQ(hand_off.auto_present_state.load(), auto_present_automatic);
 }
 
 TEST_F(FrameBuilder, AnAutomaticBuildHandsOverOnlyWhenAskedBeforeItBegan) {
@@ -200,19 +201,19 @@ TEST_F(FrameBuilder, AnAutomaticBuildHandsOverOnlyWhenAskedBeforeItBegan) {
   std::unique_lock page(page_lock);
   std::thread housekeeping(build_frame);
   ASSERT_TRUE(wait_until([] { return states().find('L') != std::string::npos; }, 5000)) << states();
-  auto_present_state = -1;
+  hand_off.auto_present_state = auto_present_last_frame;
   page.unlock();
   housekeeping.join();
-  EXPECT_EQ(auto_present_state.load(), -1);
+  EXPECT_EQ(hand_off.auto_present_state.load(), auto_present_last_frame);
 
   build_frame();
-  EXPECT_EQ(auto_present_state.load(), 0);
+  EXPECT_EQ(hand_off.auto_present_state.load(), auto_present_manual);
 }
 
 TEST_F(FrameBuilder, PresentFrameStopsWaitingWhenTheProgramEnds) {
   // No housekeeping thread runs here, so no build would ever end the hand-over wait.
   flags.program_exiting = 1;
   present_frame();
-  EXPECT_EQ(auto_present_state.load(), -1);
+  EXPECT_EQ(hand_off.auto_present_state.load(), auto_present_last_frame);
   EXPECT_EQ(states(), "FFF");
 }

@@ -1,6 +1,6 @@
 // The conversion of page bytes into frame pixels, across the widths the fast path works in
 // and the indices it cannot take.
-#include "runtime/frame_convert.h"
+#include "present/frame_convert.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/frames.h"
+#include "present/frames.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/checkpoint.h"
 #include "input/key_reads.h"
 #include "input/keyboard.h"
-#include "runtime/checkpoint.h"
 #include "runtime/program_end.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/support/headless_runtime.h"

@@ -9,23 +9,19 @@
 #include <thread>
 #include <vector>
 
+#include "base/checkpoint.h"
+#include "base/flags.h"
 #include "input/clock.h"
 #include "input/keyboard.h"
-#include "runtime/checkpoint.h"
-#include "runtime/flags.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
 
 namespace {
 
 class KeyReads : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fake::reset();
-    reset_runtime_flags();
-    keyboard_start();
-  }
-  void TearDown() override { fake::reset(); }
+  void SetUp() override { reset_all_state(); }
 };
 
 // Runs a wait on a thread of its own, as the program thread would, and returns once the
@@ -215,7 +211,7 @@ TEST_F(KeyReads, WaitKeyServesCheckpointsBetweenItsSlices) {
 TEST_F(KeyReads, WaitKeyParksTheProgramThreadWhenTheProgramEnds) {
   waiting_thread waiter([] { wait_key(0, 0); });
   flags.program_exiting = 1;
-  EXPECT_TRUE(wait_until([] { return (flags.threads_done.load() & 1u) != 0; }, 5000));
+  EXPECT_TRUE(wait_until([] { return (flags.threads_done.load() & thread_done_program) != 0; }, 5000));
   fake::end_process();
   EXPECT_TRUE(wait_until([&] { return waiter.done(); }, 5000));
 }

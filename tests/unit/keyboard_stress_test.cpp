@@ -5,18 +5,17 @@
 #include <thread>
 #include <vector>
 
+#include "base/flags.h"
 #include "input/key_reads.h"
 #include "input/keyboard.h"
-#include "runtime/flags.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/support/fresh_state.h"
 
 // Several threads press and release keys while one thread reads both queues, as the window
 // and housekeeping threads do against the program thread. Whatever is lost to a full queue,
 // each writer's codes must come out whole and in the order it wrote them.
 TEST(KeyboardStress, WritersAndTheReaderShareTheQueuesSafely) {
-  fake::reset();
-  reset_runtime_flags();
-  keyboard_start();
+  reset_all_state();
 
   constexpr int writers = 3;
   constexpr int presses_per_writer = 20'000;

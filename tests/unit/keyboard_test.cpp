@@ -8,22 +8,19 @@
 #include <thread>
 #include <vector>
 
+#include "base/checkpoint.h"
+#include "base/flags.h"
 #include "input/key_queues.h"
 #include "input/key_reads.h"
-#include "runtime/checkpoint.h"
-#include "runtime/flags.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
 
 namespace {
 
 class Keyboard : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fake::reset();
-    reset_runtime_flags();
-    keyboard_start();
-  }
+  void SetUp() override { reset_all_state(); }
 };
 
 std::vector<int32_t> drain_key_hits() {
@@ -156,12 +153,14 @@ TEST_F(Keyboard, ModifierPressesQueueTheirCodesWithoutPairs) {
 TEST_F(Keyboard, AltEnterSwitchesTheScreenInsteadOfQueueingButItsReleaseIsQueued) {
   press_key(key_left_alt);
   drain_key_hits();
-  press_key(13);
+  EXPECT_EQ(press_key(13), key_press_result::switch_full_screen);
   EXPECT_TRUE(drain_key_hits().empty());
   EXPECT_TRUE(buffered_pairs().empty());
   EXPECT_EQ(flags.sleep_wake.load(), 1);
   release_key(13);
   EXPECT_EQ(drain_key_hits(), std::vector<int32_t>{-13});
+  release_key(key_left_alt);
+  EXPECT_EQ(press_key(13), key_press_result::none) << "Enter without Alt";
 }
 
 TEST_F(Keyboard, ReleaseQueuesTheNegativeCodeOnlyAndKeepsSleepWake) {

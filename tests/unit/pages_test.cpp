@@ -4,8 +4,10 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/frames.h"
+#include "present/frames.h"
+#include "present/mode_switch.h"
 #include "screen/font.h"
+#include "tests/support/fresh_state.h"
 #include "tests/unit/screen_fixture.h"
 
 namespace {
@@ -18,9 +20,7 @@ bool all_pixels(const surface& s, uint8_t color) {
 }
 
 TEST(screen_start_test, TheInitialPageIsABlack80By25TextPage) {
-  fake::reset();
-  reset_runtime_flags();
-  screen_start();
+  reset_all_state();
   const surface& s = display_surface();
   EXPECT_EQ(&s, &write_surface());
   EXPECT_EQ(s.is_text, 1);
@@ -99,9 +99,7 @@ TEST(set_screen_mode_test, ModesOtherThanTwelveAreRefusedBeforeAnyChange) {
                         {14, 1, 0, 0}, {100, 1, 0, 0}, {0, 1, 0, 0},      {13, 1, 0, 0},
                         {-1, 1, 0, 0}, {12, 0, 0, 0},  {12, 1 | 4, 1, 0}, {12, 1 | 8, 0, 2}};
   for (const Case& c : cases) {
-    fake::reset();
-    reset_runtime_flags();
-    screen_start();
+    reset_all_state();
     set_screen_mode(c.mode, 0, c.write_page, c.display_page, 0, c.given);
     EXPECT_EQ(flags.pending_error.load(), 5) << "mode " << c.mode << " given " << c.given;
     EXPECT_EQ(write_surface().mode, 0) << "mode " << c.mode << " given " << c.given;
@@ -109,9 +107,7 @@ TEST(set_screen_mode_test, ModesOtherThanTwelveAreRefusedBeforeAnyChange) {
 }
 
 TEST(set_screen_mode_test, TheSwitchReusesPage0sRecordAndDropsOtherPages) {
-  fake::reset();
-  reset_runtime_flags();
-  screen_start();
+  reset_all_state();
   const int32_t text_page = screen.page_table[0];
   set_screen_mode(12, 0, 0, 0, 0, 1);
   EXPECT_EQ(screen.page_table[0], text_page) << "the last freed record is reused first";
@@ -129,13 +125,13 @@ class builder_stand_in {
   builder_stand_in()
       : thread_([this] {
           while (!stop_.load()) {
-            if (frame_pause_state.load() == frame_pause_requested) {
+            if (hand_off.frame_pause_state.load() == frame_pause_requested) {
               {
                 std::lock_guard lock(page_lock);
                 saw_text_page_ = find_page(0) && find_page(0)->mode == 0;
               }
               acknowledged_ = true;
-              frame_pause_state = frame_pause_paused;
+              hand_off.frame_pause_state = frame_pause_paused;
             }
             std::this_thread::yield();
           }
@@ -155,45 +151,38 @@ class builder_stand_in {
 };
 
 TEST(set_screen_mode_test, ParksTheFrameBuilderBeforeReplacingThePages) {
-  fake::reset();
-  reset_runtime_flags();
-  screen_start();
+  reset_all_state();
   flags.frame_thread_started = 1;
-  auto_present_state = 1;
-  frame_valid = 1;
+  hand_off.auto_present_state = auto_present_automatic;
+  hand_off.frame_valid = 1;
   {
     builder_stand_in builder;
     set_screen_mode(12, 0, 0, 0, 0, 1);
     EXPECT_TRUE(builder.acknowledged());
     EXPECT_TRUE(builder.saw_text_page()) << "the builder was parked while the old page still stood";
   }
-  EXPECT_EQ(frame_pause_state.load(), frame_pause_idle);
-  EXPECT_EQ(frame_valid.load(), 0);
+  EXPECT_EQ(hand_off.frame_pause_state.load(), frame_pause_idle);
+  EXPECT_EQ(hand_off.frame_valid.load(), 0);
   EXPECT_EQ(write_surface().mode, 12);
 }
 
 TEST(set_screen_mode_test, DoesNotWaitForAStoppedBuilderOnceTheProgramIsEnding) {
-  fake::reset();
-  reset_runtime_flags();
-  screen_start();
+  reset_all_state();
   flags.frame_thread_started = 1;
-  auto_present_state = 1;
+  hand_off.auto_present_state = auto_present_automatic;
   flags.program_exiting = 1;
   set_screen_mode(12, 0, 0, 0, 0, 1);  // no builder answers: must return all the same
-  EXPECT_EQ(frame_pause_state.load(), frame_pause_idle);
+  EXPECT_EQ(hand_off.frame_pause_state.load(), frame_pause_idle);
   EXPECT_EQ(write_surface().mode, 12);
 }
 
 TEST(set_screen_mode_test, ManualPresentationNeedsNoParking) {
-  fake::reset();
-  reset_runtime_flags();
-  screen_start();
+  reset_all_state();
   flags.frame_thread_started = 1;
-  auto_present_state = 0;
+  hand_off.auto_present_state = auto_present_manual;
   set_screen_mode(12, 0, 0, 0, 0, 1);  // no builder runs: must not wait
-  EXPECT_EQ(frame_pause_state.load(), frame_pause_idle);
+  EXPECT_EQ(hand_off.frame_pause_state.load(), frame_pause_idle);
   EXPECT_EQ(write_surface().mode, 12);
-  auto_present_state = 1;
 }
 
 TEST_F(pages_test, SetColor) {

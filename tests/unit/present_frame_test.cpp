@@ -7,9 +7,10 @@
 #include <atomic>
 #include <mutex>
 
+#include "base/checkpoint.h"
 #include "platform/platform.h"
-#include "runtime/checkpoint.h"
-#include "runtime/frames.h"
+#include "present/frames.h"
+#include "present/mode_switch.h"
 #include "screen/pages.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
@@ -32,16 +33,16 @@ void presenting_script() {
   event_check(1);
   set_pixel(0, 0, 15);
   event_check(2);
-  built_before = last_built_number.load();
+  built_before = hand_off.last_built_number.load();
   present_frame();
-  built_after_hand_over = last_built_number.load();
-  state_after_hand_over = auto_present_state.load();
+  built_after_hand_over = hand_off.last_built_number.load();
+  state_after_hand_over = hand_off.auto_present_state.load();
   stage = 1;
   event_check(3);
   set_pixel(1, 0, 15);
   event_check(4);
   present_frame();
-  built_after_manual = last_built_number.load();
+  built_after_manual = hand_off.last_built_number.load();
   stage = 2;
   for (;;) {
     platform::sleep_ms(5);
@@ -51,9 +52,9 @@ void presenting_script() {
 
 // The newest ready frame's first two pixels.
 std::pair<uint32_t, uint32_t> newest_frame_start() {
-  std::lock_guard lock(frame_slot_lock);
+  std::lock_guard lock(hand_off.frame_slot_lock);
   const frame_slot* newest = nullptr;
-  for (const frame_slot& slot : frame_slots) {
+  for (const frame_slot& slot : hand_off.frame_slots) {
     if (slot.mark.state == slot_state::ready && (!newest || slot.mark.number > newest->mark.number))
       newest = &slot;
   }
@@ -76,8 +77,8 @@ TEST(PresentFrame, HandsOverToTheNextAutomaticBuildThenBuildsByHand) {
   EXPECT_EQ(first, 0xFFFFFFFFu);
   EXPECT_EQ(second, 0xFFFFFFFFu) << "the manual build shows the pixel drawn just before it";
   // Manual presentation: the housekeeping thread builds no more frames.
-  const int64_t last = last_built_number.load();
-  EXPECT_FALSE(wait_until([last] { return last_built_number.load() != last; }, 200));
+  const int64_t last = hand_off.last_built_number.load();
+  EXPECT_FALSE(wait_until([last] { return hand_off.last_built_number.load() != last; }, 200));
 }
 
 namespace {
@@ -111,13 +112,13 @@ TEST(PresentFrame, WindowTakesFramesWhileBothBuildersRun) {
         std::array<slot_mark, frame_slot_count> marks;
         window_take take;
         {
-          std::lock_guard lock(frame_slot_lock);
-          for (int i = 0; i < frame_slot_count; ++i) marks[i] = frame_slots[i].mark;
+          std::lock_guard lock(hand_off.frame_slot_lock);
+          for (int i = 0; i < frame_slot_count; ++i) marks[i] = hand_off.frame_slots[i].mark;
           take = take_newest_frame(marks);
-          for (int i = 0; i < frame_slot_count; ++i) frame_slots[i].mark = marks[i];
+          for (int i = 0; i < frame_slot_count; ++i) hand_off.frame_slots[i].mark = marks[i];
         }
         if (!take.newly_taken) return false;
-        const frame_slot& slot = frame_slots[take.taken];
+        const frame_slot& slot = hand_off.frame_slots[take.taken];
         EXPECT_GT(marks[take.taken].number, last_number);
         last_number = marks[take.taken].number;
         if (slot.width == 640 && slot.height == 480) {

@@ -6,22 +6,21 @@
 #include <cmath>
 #include <vector>
 
+#include "base/checkpoint.h"
+#include "base/flags.h"
 #include "input/clock.h"
-#include "runtime/checkpoint.h"
-#include "runtime/flags.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/support/fresh_state.h"
 
 namespace {
 
 class RateLimit : public ::testing::Test {
  protected:
   void SetUp() override {
-    fake::reset();
-    reset_runtime_flags();
+    reset_all_state();
     fake::use_virtual_clock(0);
     timer_start();
   }
-  void TearDown() override { fake::reset(); }
 };
 
 constexpr double period_30 = 1000.0 / 30;

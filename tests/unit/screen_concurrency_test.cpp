@@ -3,25 +3,24 @@
 #include <string>
 #include <thread>
 
-#include "runtime/frames.h"
+#include "present/frames.h"
+#include "present/mode_switch.h"
+#include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
 #include "tests/unit/screen_fixture.h"
 
 namespace {
 
 TEST(screen_concurrency_test, DrawingWhileFramesAreBuiltKeepsEveryPageWhole) {
-  fake::reset();
-  reset_runtime_flags();
-  frames_start();
-  screen_start();
+  reset_all_state();
   flags.frame_thread_started = 1;
-  auto_present_state = 1;
+  hand_off.auto_present_state = auto_present_automatic;
 
   std::atomic<bool> stop{false};  // written by the test thread, read by the builder stand-in
   std::thread housekeeping([&] {
     while (!stop.load()) build_frame();
   });
-  const int64_t builds_before = last_built_number.load();
+  const int64_t builds_before = hand_off.last_built_number.load();
   set_screen_mode(12, 0, 0, 0, 0, 1);  // parks the builder while page 0 is replaced
   for (int line = 1; line <= 60; ++line) {
     ensure_line_fits("line " + std::to_string(line));
@@ -34,7 +33,7 @@ TEST(screen_concurrency_test, DrawingWhileFramesAreBuiltKeepsEveryPageWhole) {
       locate_cursor(row, column, 0, 0, 0, 3);
     }
   }
-  const bool built = wait_until([&] { return last_built_number.load() > builds_before + 2; }, 10000);
+  const bool built = wait_until([&] { return hand_off.last_built_number.load() > builds_before + 2; }, 10000);
   stop = true;
   housekeeping.join();
   flags.frame_thread_started = 0;

@@ -5,18 +5,18 @@
 
 #include <string>
 
-#include "runtime/flags.h"
+#include "base/flags.h"
+#include "present/mode_switch.h"
 #include "screen/pages.h"
 #include "screen/screen.h"
 #include "tests/fakes/fake_platform.h"
+#include "tests/support/fresh_state.h"
 #include "tests/support/screen_decoder.h"
 
 class screen_test : public ::testing::Test {
  protected:
   void SetUp() override {
-    fake::reset();
-    reset_runtime_flags();
-    screen_start();
+    reset_all_state();
     set_screen_mode(12, 0, 0, 0, 0, 1);
     ASSERT_EQ(flags.pending_error.load(), 0);
   }

@@ -1,4 +1,4 @@
-#include "input/window_keys.h"
+#include "window/window_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
 // The window side without OpenGL: placement of the frame, the Alt+Enter cycle and the
 // window-size decisions of draw_window.
-#include "runtime/window_state.h"
+#include "present/window_state.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "runtime/frames.h"
+#include "present/frames.h"
 
 namespace {
 
 std::string describe(const placement& p) {
   return "(" + std::to_string(p.x0) + "," + std::to_string(p.y0) + ")-(" + std::to_string(p.x1) + "," +
          std::to_string(p.y1) + ") scale " + std::to_string(p.scale_x) + " x " + std::to_string(p.scale_y) +
-         " bars " + std::to_string(p.bar_mode) + (p.smooth ? " smooth" : " sharp");
+         " bars " + std::to_string(int(p.bar_mode)) + (p.smooth ? " smooth" : " sharp");
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ TEST(Placement, FrameLandsWhereTheModeAndWindowSay) {
     placement expected;
   };
   const Case cases[] = {
-      {"equal sizes", 640, 480, 640, 480, fullscreen_off, false, {0, 0, 639, 479, 1, 1, 0, false}},
+      {"equal sizes", 640, 480, 640, 480, fullscreen_off, false, {0, 0, 639, 479, 1, 1, bars_none, false}},
       {"equal sizes in full screen stay sharp",
        640,
        480,
@@ -34,7 +34,7 @@ TEST(Placement, FrameLandsWhereTheModeAndWindowSay) {
        480,
        fullscreen_kept,
        true,
-       {0, 0, 639, 479, 1, 1, 0, false}},
+       {0, 0, 639, 479, 1, 1, bars_none, false}},
       {"resized window: 1:1 at the top left",
        800,
        700,
@@ -42,7 +42,7 @@ TEST(Placement, FrameLandsWhereTheModeAndWindowSay) {
        480,
        fullscreen_off,
        false,
-       {0, 0, 639, 479, 1, 1, 0, false}},
+       {0, 0, 639, 479, 1, 1, bars_none, false}},
       {"smaller window: 1:1 at the top left",
        300,
        200,
@@ -50,7 +50,7 @@ TEST(Placement, FrameLandsWhereTheModeAndWindowSay) {
        480,
        fullscreen_off,
        true,
-       {0, 0, 639, 479, 1, 1, 0, false}},
+       {0, 0, 639, 479, 1, 1, bars_none, false}},
       {"stretched on 1920x1080",
        1920,
        1080,
@@ -58,7 +58,7 @@ TEST(Placement, FrameLandsWhereTheModeAndWindowSay) {
        480,
        fullscreen_stretched,
        false,
-       {0, 0, 1919, 1079, 3, 2.25f, 0, false}},
+       {0, 0, 1919, 1079, 3, 2.25f, bars_none, false}},
       {"stretched smooth",
        1920,
        1080,
@@ -66,7 +66,7 @@ TEST(Placement, FrameLandsWhereTheModeAndWindowSay) {
        480,
        fullscreen_stretched,
        true,
-       {0, 0, 1919, 1079, 3, 2.25f, 0, true}},
+       {0, 0, 1919, 1079, 3, 2.25f, bars_none, true}},
       {"kept on 1920x1080: bars of 240 left and right",
        1920,
        1080,
@@ -74,7 +74,7 @@ TEST(Placement, FrameLandsWhereTheModeAndWindowSay) {
        480,
        fullscreen_kept,
        false,
-       {240, 0, 1679, 1079, 2.25f, 2.25f, 1, false}},
+       {240, 0, 1679, 1079, 2.25f, 2.25f, bars_left_right, false}},
       {"kept on a tall screen: bars above and below",
        1080,
        1920,
@@ -82,7 +82,7 @@ TEST(Placement, FrameLandsWhereTheModeAndWindowSay) {
        480,
        fullscreen_kept,
        false,
-       {0, 555, 1079, 1364, 1.6875f, 1.6875f, 2, false}},
+       {0, 555, 1079, 1364, 1.6875f, 1.6875f, bars_above_below, false}},
       {"kept with equal aspects fills the screen",
        1280,
        960,
@@ -90,7 +90,7 @@ TEST(Placement, FrameLandsWhereTheModeAndWindowSay) {
        480,
        fullscreen_kept,
        true,
-       {0, 0, 1279, 959, 2, 2, 0, true}},
+       {0, 0, 1279, 959, 2, 2, bars_none, true}},
       {"kept, the initial 640x400 page",
        1920,
        1080,
@@ -98,7 +98,7 @@ TEST(Placement, FrameLandsWhereTheModeAndWindowSay) {
        400,
        fullscreen_kept,
        false,
-       {96, 0, 1823, 1079, 2.7f, 2.7f, 1, false}},
+       {96, 0, 1823, 1079, 2.7f, 2.7f, bars_left_right, false}},
   };
   for (const Case& c : cases) {
     const placement p = place_frame(c.window_w, c.window_h, c.frame_w, c.frame_h, c.mode, c.smooth_scaling);
@@ -120,9 +120,9 @@ TEST(FullscreenSwitch, FivePressesWalkTheCycleBackToAWindow) {
   int press = 0;
   for (const Step& expected : cycle) {
     ++press;
-    force_new_frame = 0;
+    hand_off.force_new_frame = 0;
     fullscreen_switch();
-    EXPECT_EQ(force_new_frame.load(), 1) << "press " << press;
+    EXPECT_EQ(hand_off.force_new_frame.load(), 1) << "press " << press;
     const int32_t request = window_side.fullscreen_request.load();
     if (request != fullscreen_none) window_side.fullscreen_mode = request;
     window_side.fullscreen_request = fullscreen_none;
@@ -181,7 +181,7 @@ TEST_F(WindowPlan, TheWindowGrowsToTheFirstFrameOfTheGamePage) {
   const window_actions grow = plan_window(640, 480);
   EXPECT_TRUE(grow.reshape_to_frame);
   EXPECT_TRUE(window_side.resize_pending);
-  EXPECT_EQ(describe(window_side.dest), describe({0, 0, 639, 479, 1, 1, 0, false}));
+  EXPECT_EQ(describe(window_side.dest), describe({0, 0, 639, 479, 1, 1, bars_none, false}));
   note_window_size(640, 480);
   EXPECT_FALSE(window_side.resize_pending);
   EXPECT_TRUE(window_side.redraw_needed);
@@ -194,7 +194,7 @@ TEST_F(WindowPlan, AResizedWindowIsSetBackToTheFrameSize) {
   note_window_size(640, 480);
   note_window_size(900, 700);  // the user drags the border
   EXPECT_TRUE(plan_window(640, 480).reshape_to_frame);
-  EXPECT_EQ(describe(window_side.dest), describe({0, 0, 639, 479, 1, 1, 0, false}));
+  EXPECT_EQ(describe(window_side.dest), describe({0, 0, 639, 479, 1, 1, bars_none, false}));
 }
 
 TEST_F(WindowPlan, FullScreenRequestsWaitForAPendingResize) {
@@ -210,7 +210,7 @@ TEST_F(WindowPlan, FullScreenRequestsWaitForAPendingResize) {
   note_window_size(1920, 1080);
   const window_actions in_full_screen = plan_window(640, 480);
   EXPECT_FALSE(in_full_screen.reshape_to_frame) << "full screen is not held to the frame size";
-  EXPECT_EQ(describe(window_side.dest), describe({0, 0, 1919, 1079, 3, 2.25f, 0, false}));
+  EXPECT_EQ(describe(window_side.dest), describe({0, 0, 1919, 1079, 3, 2.25f, bars_none, false}));
 
   for (int press = 0; press < 3; ++press) {
     fullscreen_switch();
@@ -218,7 +218,7 @@ TEST_F(WindowPlan, FullScreenRequestsWaitForAPendingResize) {
     EXPECT_FALSE(step.enter_fullscreen || step.reshape_to_frame) << "press " << press;
   }
   EXPECT_EQ(window_side.fullscreen_mode.load(), fullscreen_kept);
-  EXPECT_EQ(describe(window_side.dest), describe({240, 0, 1679, 1079, 2.25f, 2.25f, 1, true}));
+  EXPECT_EQ(describe(window_side.dest), describe({240, 0, 1679, 1079, 2.25f, 2.25f, bars_left_right, true}));
 
   fullscreen_switch();
   EXPECT_TRUE(plan_window(640, 480).reshape_to_frame) << "leaving full screen restores the window";

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <string>
 
+#include "base/checkpoint.h"
 #include "input/key_reads.h"
 #include "platform/platform.h"
-#include "runtime/checkpoint.h"
-#include "window/window.h"
+#include "runtime/lifecycle.h"
 
 namespace {
 

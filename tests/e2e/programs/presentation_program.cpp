@@ -12,14 +12,15 @@
 #include <mutex>
 #include <string>
 
+#include "base/checkpoint.h"
 #include "input/key_reads.h"
 #include "platform/platform.h"
-#include "runtime/checkpoint.h"
-#include "runtime/frames.h"
+#include "present/frames.h"
+#include "present/mode_switch.h"
+#include "runtime/lifecycle.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
 #include "tests/e2e/programs/presentation_page.h"
-#include "window/window.h"
 
 namespace {
 

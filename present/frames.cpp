@@ -1,22 +1,17 @@
-#include "runtime/frames.h"
+#include "present/frames.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
+#include "base/flags.h"
+#include "base/message_box.h"
 #include "platform/platform.h"
-#include "runtime/flags.h"
-#include "runtime/frame_convert.h"
-#include "runtime/window_state.h"
+#include "present/frame_convert.h"
+#include "present/window_state.h"
 #include "screen/surface.h"
 
-std::atomic<int32_t> frame_pause_state{frame_pause_idle};
-std::atomic<int32_t> auto_present_state{1};
-std::atomic<int32_t> frame_valid{0};
-std::atomic<int32_t> force_new_frame{0};
-std::atomic<int64_t> last_built_number{0};
-
-std::mutex frame_slot_lock;
-std::array<frame_slot, frame_slot_count> frame_slots;
+frame_hand_off hand_off;
 
 namespace {
 
@@ -37,17 +32,18 @@ builder_state builder;
 // The acknowledgement of a mode switch's request to park the builder.
 void acknowledge_pause() {
   int32_t requested = frame_pause_requested;
-  if (frame_pause_state.compare_exchange_strong(requested, frame_pause_paused)) platform::sleep_ms(0);
+  if (hand_off.frame_pause_state.compare_exchange_strong(requested, frame_pause_paused))
+    platform::sleep_ms(0);
 }
 
 // Takes a slot for the next build and numbers it; -1 when none can be had.
 int take_build_slot() {
-  std::lock_guard lock(frame_slot_lock);
+  std::lock_guard lock(hand_off.frame_slot_lock);
   slot_marks marks;
-  for (int i = 0; i < frame_slot_count; ++i) marks[i] = frame_slots[i].mark;
+  for (int i = 0; i < frame_slot_count; ++i) marks[i] = hand_off.frame_slots[i].mark;
   const int index = choose_build_slot(marks);
   if (index < 0) return -1;
-  frame_slots[index].mark = {slot_state::filling, builder.next_frame_number++};
+  hand_off.frame_slots[index].mark = {slot_state::filling, builder.next_frame_number++};
   return index;
 }
 
@@ -68,7 +64,7 @@ bool snapshot_changed_page(int32_t& width, int32_t& height, int& colours) {
     builder.page_snapshot.assign(size, 0);
     builder.snapshot_size = size;
     convert = true;
-  } else if (force_new_frame.load() != 0 || frame_valid.load() == 0) {
+  } else if (hand_off.force_new_frame.load() != 0 || hand_off.frame_valid.load() == 0) {
     convert = true;
   } else {
     convert = (size != 0 && std::memcmp(page.pixels, builder.page_snapshot.data(), size) != 0) ||
@@ -93,10 +89,10 @@ void convert_snapshot(frame_slot& slot, int32_t width, int32_t height) {
 // Hands the slot over: ready when it holds a new frame, free again when the page had not
 // changed. Either way the build is counted, so the window redraws.
 void finish_build_slot(int index, bool has_frame) {
-  std::lock_guard lock(frame_slot_lock);
-  frame_slot& slot = frame_slots[index];
+  std::lock_guard lock(hand_off.frame_slot_lock);
+  frame_slot& slot = hand_off.frame_slots[index];
   slot.mark.state = has_frame ? slot_state::ready : slot_state::free;
-  last_built_number = slot.mark.number;
+  hand_off.last_built_number = slot.mark.number;
 }
 
 }  // namespace
@@ -134,66 +130,60 @@ window_take take_newest_frame(slot_marks& marks) {
 }
 
 window_take take_frame_for_window() {
-  std::lock_guard lock(frame_slot_lock);
+  std::lock_guard lock(hand_off.frame_slot_lock);
   slot_marks marks;
-  for (int i = 0; i < frame_slot_count; ++i) marks[i] = frame_slots[i].mark;
+  for (int i = 0; i < frame_slot_count; ++i) marks[i] = hand_off.frame_slots[i].mark;
   const window_take take = take_newest_frame(marks);
-  for (int i = 0; i < frame_slot_count; ++i) frame_slots[i].mark = marks[i];
+  for (int i = 0; i < frame_slot_count; ++i) hand_off.frame_slots[i].mark = marks[i];
   return take;
 }
 
 void build_frame() {
   // A build only hands its frame to a present_frame that asked before the build began:
   // a build already under way may have read the page before the program finished it.
-  const bool presenting = auto_present_state.load() == -1;
+  const bool presenting = hand_off.auto_present_state.load() == auto_present_last_frame;
 
   acknowledge_pause();
-  if (frame_pause_state.load() == frame_pause_idle) {
+  if (hand_off.frame_pause_state.load() == frame_pause_idle) {
     const int index = take_build_slot();
     if (index < 0) {
-      platform::message_box("Alert", "Software frame buffer: Failed to find available frame",
-                            platform::box_buttons::ok);
+      front_end::message_box("Alert", "Software frame buffer: Failed to find available frame",
+                             front_end::box_buttons::ok);
       return;
     }
     int32_t width = 0, height = 0;
     int colours = 0;
     const bool changed = snapshot_changed_page(width, height, colours);
     if (changed) {
-      convert_snapshot(frame_slots[index], width, height);
-      force_new_frame = 0;
-      frame_valid = 1;
+      convert_snapshot(hand_off.frame_slots[index], width, height);
+      hand_off.force_new_frame = 0;
+      hand_off.frame_valid = 1;
     }
     finish_build_slot(index, changed);
   }
   acknowledge_pause();
 
-  int32_t handing_over = -1;
-  if (presenting) auto_present_state.compare_exchange_strong(handing_over, 0);
+  int32_t handing_over = auto_present_last_frame;
+  if (presenting) hand_off.auto_present_state.compare_exchange_strong(handing_over, auto_present_manual);
 }
 
 void present_frame() {
-  if (auto_present_state.load() == 0) {
+  if (hand_off.auto_present_state.load() == auto_present_manual) {
     build_frame();
     return;
   }
-  auto_present_state = -1;
-  while (auto_present_state.load() != 0 && !flags.program_exiting.load()) platform::sleep_ms(1);
+  hand_off.auto_present_state = auto_present_last_frame;
+  while (hand_off.auto_present_state.load() != auto_present_manual && !flags.program_exiting.load())
+    platform::sleep_ms(1);
 }
 
 void auto_present() {
-  auto_present_state = 1;
+  hand_off.auto_present_state = auto_present_automatic;
 }
 
 void frames_start() {
-  frame_pause_state = frame_pause_idle;
-  auto_present_state = 1;
-  frame_valid = 0;
-  force_new_frame = 0;
-  last_built_number = 0;
-  {
-    std::lock_guard lock(frame_slot_lock);
-    for (frame_slot& slot : frame_slots) slot = frame_slot{};
-  }
+  std::destroy_at(&hand_off);
+  std::construct_at(&hand_off);
   builder = builder_state{};
   window_state_start();
 }

@@ -1,4 +1,4 @@
-#include "runtime/frame_convert.h"
+#include "present/frame_convert.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

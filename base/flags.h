@@ -8,6 +8,14 @@
 #include <atomic>
 #include <cstdint>
 
+// exit_requests bits.
+constexpr uint32_t exit_request_close = 1u;  // the user asked to close the game
+// threads_done bits; the shutdown waits for both.
+constexpr uint32_t thread_done_program = 1u;  // the program thread has parked
+constexpr uint32_t thread_done_timer = 2u;    // the timer-event thread has ended
+constexpr uint32_t threads_all_done = thread_done_program | thread_done_timer;
+
+// Every flag starts at the value its member gives it.
 struct runtime_flags {
   // Written: raise_error and the Pause key (set), shutdown (set), statement_checkpoint (clear).
   // Read: the script's event check on the program thread.
@@ -20,9 +28,9 @@ struct runtime_flags {
   std::atomic<uint8_t> program_exiting{0};
   // Written: end_program, the answer No, Ctrl+Break. Read: the housekeeping thread.
   std::atomic<uint8_t> stop_requested{0};
-  // Bit 1: the user asked to close the window (window thread). Read: housekeeping.
+  // exit_request_close: the user asked to close the game (front end). Read: housekeeping.
   std::atomic<uint32_t> exit_requests{0};
-  // Bit 1: the program thread parked; bit 2: the timer-event thread ended. Read: shutdown.
+  // thread_done_program, thread_done_timer: set by those threads as they stop. Read: shutdown.
   std::atomic<uint32_t> threads_done{0};
   // Written once by runtime_main before the housekeeping thread starts. Read: set_screen_mode.
   std::atomic<int32_t> frame_thread_started{0};
@@ -33,10 +41,9 @@ struct runtime_flags {
 extern runtime_flags flags;
 
 // The longest sleep of a wait that nothing else times: the threads that set what such a wait
-// looks for (a key press, the shutdown, the end of a frame hand-over) wake the sleepers
-// (platform::wake_sleepers), so the wait ends at once; this bounds only how late it sees a
-// flag set without a wake.
+// looks for (a key press, the shutdown) wake the sleepers (platform::wake_sleepers), so the
+// wait ends at once; this bounds only how late it sees a flag set without a wake.
 constexpr int idle_wait_ms = 100;
 
-// Puts every flag back to its start value (tests start from a clean state with it).
+// Puts every flag back to its start value. Start-up and tests only, while no other thread runs.
 void reset_runtime_flags();

@@ -1,23 +1,14 @@
-#include "runtime/window_state.h"
+#include "present/window_state.h"
 
-#include "runtime/frames.h"
+#include <memory>
+
+#include "present/frames.h"
 
 window_state window_side;
 
 void window_state_start() {
-  window_side.last_shown_number = 0;
-  window_side.window_width = window_side.previous_window_width = 640;
-  window_side.window_height = window_side.previous_window_height = 400;
-  window_side.frame_width = window_side.previous_frame_width = 640;
-  window_side.frame_height = window_side.previous_frame_height = 400;
-  window_side.frame_aspect = 1.6f;
-  window_side.resize_pending = true;
-  window_side.redraw_needed = false;
-  window_side.keep_window_at_frame_size = true;
-  window_side.fullscreen_request = fullscreen_none;
-  window_side.fullscreen_mode = fullscreen_off;
-  window_side.smooth_scaling = false;
-  window_side.dest = placement{};
+  std::destroy_at(&window_side);
+  std::construct_at(&window_side);
 }
 
 fullscreen_step next_fullscreen_step(int32_t request, int32_t mode, bool smooth) {
@@ -41,7 +32,7 @@ void fullscreen_switch() {
                            window_side.smooth_scaling.load());
   window_side.smooth_scaling = step.smooth;
   window_side.fullscreen_request = step.request;
-  force_new_frame = 1;
+  hand_off.force_new_frame = 1;
 }
 
 placement place_frame(int32_t window_w, int32_t window_h, int32_t frame_w, int32_t frame_h, int32_t mode,
@@ -51,7 +42,7 @@ placement place_frame(int32_t window_w, int32_t window_h, int32_t frame_w, int32
   const bool keep_proportions = mode == fullscreen_kept;
   p.smooth = stretch && smooth_scaling;
   if (window_w == frame_w && window_h == frame_h) {
-    p = {0, 0, frame_w - 1, frame_h - 1, 1, 1, 0, false};
+    p = {0, 0, frame_w - 1, frame_h - 1, 1, 1, bars_none, false};
     return p;
   }
   const float window_aspect = float(window_w) / float(window_h);
@@ -67,13 +58,13 @@ placement place_frame(int32_t window_w, int32_t window_h, int32_t frame_w, int32
     p.x0 = window_w / 2 - width / 2;
     p.x1 = p.x0 + width - 1;
     p.y1 = window_h - 1;
-    p.bar_mode = 1;
+    p.bar_mode = bars_left_right;
   } else {
     const int32_t height = int32_t(float(window_w) / frame_aspect);
     p.y0 = window_h / 2 - height / 2;
     p.y1 = p.y0 + height - 1;
     p.x1 = window_w - 1;
-    p.bar_mode = 2;
+    p.bar_mode = bars_above_below;
   }
   p.scale_x = float(p.x1 - p.x0 + 1) / float(frame_w);
   p.scale_y = float(p.y1 - p.y0 + 1) / float(frame_h);

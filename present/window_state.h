@@ -15,14 +15,18 @@ constexpr int32_t fullscreen_off = 0;    // a window
 constexpr int32_t fullscreen_stretched = 1;
 constexpr int32_t fullscreen_kept = 2;  // full screen, frame proportions kept
 
+// bar_mode values: where the black bars lie beside a frame kept in proportion.
+enum bar_mode_value : int32_t { bars_none = 0, bars_left_right = 1, bars_above_below = 2 };
+
 // Where the frame lands in the window. x1, y1 inclusive.
 struct placement {
   int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   float scale_x = 1, scale_y = 1;
-  int32_t bar_mode = 0;  // 0 none; 1 bars left and right; 2 bars above and below
-  bool smooth = false;   // linear filtering instead of nearest pixel
+  bar_mode_value bar_mode = bars_none;
+  bool smooth = false;  // linear filtering instead of nearest pixel
 };
 
+// Every field starts at the value its member gives it.
 struct window_state {
   int64_t last_shown_number = 0;                    // last_built_number when draw_window last drew
   int32_t window_width = 640, window_height = 400;  // client size last reported by on_reshape
@@ -44,7 +48,8 @@ struct window_state {
 
 extern window_state window_side;
 
-// Puts the window-side state back to its start values.
+// Puts the window-side state back to its start values. Start-up and tests only, while no other
+// thread runs.
 void window_state_start();
 
 // One Alt+Enter step of the cycle window -> stretched sharp -> stretched smooth -> kept

@@ -20,22 +20,10 @@ constexpr int32_t frame_pause_idle = 0;
 constexpr int32_t frame_pause_requested = 1;
 constexpr int32_t frame_pause_paused = 2;
 
-// Shared presentation words (program, housekeeping and window threads).
-// frame_pause_state: written by set_screen_mode (program thread) and build_frame; read by both.
-// auto_present_state: 1 automatic; -1 one more automatic frame, then manual; 0 manual.
-//   Written: present_frame and auto_present (program thread), build_frame clears -1.
-//   Read: the housekeeping loop, present_frame, set_screen_mode.
-// frame_valid: written by set_screen_mode (clear) and build_frame (set); read by build_frame.
-// force_new_frame: written by the full-screen switch (window thread, set), build_frame (clear).
-extern std::atomic<int32_t> frame_pause_state;
-extern std::atomic<int32_t> auto_present_state;
-extern std::atomic<int32_t> frame_valid;
-extern std::atomic<int32_t> force_new_frame;
-
-// Number of the slot that build_frame last finished, whether it became a frame or was
-// dropped. Written: build_frame (under frame_slot_lock). Read: draw_window, which redraws
-// when it has changed.
-extern std::atomic<int64_t> last_built_number;
+// auto_present_state values.
+constexpr int32_t auto_present_manual = 0;       // the program presents with present_frame
+constexpr int32_t auto_present_automatic = 1;    // the housekeeping thread builds frames
+constexpr int32_t auto_present_last_frame = -1;  // one more automatic frame, then manual
 
 enum class slot_state : int32_t { free = 1, filling = 2, ready = 3, shown = 4 };
 
@@ -57,9 +45,28 @@ struct frame_slot {
   std::vector<uint32_t> rgba;  // at least width * height pixels
 };
 
-// Guards every slot's mark (and last_built_number's pairing with it).
-extern std::mutex frame_slot_lock;
-extern std::array<frame_slot, frame_slot_count> frame_slots;
+// The hand-off's shared state (program, housekeeping and window threads). Every field starts
+// at the value its member gives it.
+struct frame_hand_off {
+  // Written: set_screen_mode (program thread) and build_frame; read by both.
+  std::atomic<int32_t> frame_pause_state{frame_pause_idle};
+  // Written: present_frame and auto_present (program thread); build_frame clears
+  // auto_present_last_frame. Read: the housekeeping loop, present_frame, set_screen_mode.
+  std::atomic<int32_t> auto_present_state{auto_present_automatic};
+  // Written: set_screen_mode (clear) and build_frame (set); read by build_frame.
+  std::atomic<int32_t> frame_valid{0};
+  // Written: the full-screen switch (window thread, set), build_frame (clear).
+  std::atomic<int32_t> force_new_frame{0};
+  // Number of the slot that build_frame last finished, whether it became a frame or was
+  // dropped. Written: build_frame (under frame_slot_lock). Read: draw_window, which redraws
+  // when it has changed.
+  std::atomic<int64_t> last_built_number{0};
+  // Guards every slot's mark (and last_built_number's pairing with it).
+  std::mutex frame_slot_lock;
+  std::array<frame_slot, frame_slot_count> frame_slots;
+};
+
+extern frame_hand_off hand_off;
 
 // The builder's choice: the oldest ready slot, but the highest-index free slot when there
 // is one. -1 when every slot is filling or shown.
@@ -83,6 +90,6 @@ void present_frame();
 // Turns automatic presentation back on. Program thread.
 void auto_present();
 
-// Start-up: three free slots and every presentation value at its start value, including
-// the window-side state.
+// Start-up (and tests, while no other thread runs): three free slots and every presentation
+// value at its start value, including the builder's and the window side's.
 void frames_start();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/flags.h"
+#include "base/flags.h"
 
 // Error numbers the runtime raises.
 constexpr int error_illegal_function_call = 5;

@@ -6,8 +6,7 @@
 // an Xlib wire-to-event hook for ClientMessage on freeglut's own connection runs as Xlib
 // reads each event off the wire, on the window thread, so nothing races with freeglut's own
 // reads. The hook runs with the display locked: it sets a flag and calls no Xlib.
-#include "platform/platform.h"
-#include "platform/x11_internal.h"
+#include "window/x11_hooks.h"
 // Xlibint.h (for XESetWireToEvent and the wire event type) defines min and max as macros;
 // it comes after every C++ header.
 #include <GL/glx.h>
@@ -15,7 +14,7 @@
 #undef min
 #undef max
 
-namespace platform {
+namespace x11_hooks {
 
 namespace {
 
@@ -60,7 +59,7 @@ void watch_current_window(const window_reports& reports) {
   // freeglut would find it and end the process; take it out and report it.
   XEvent queued;
   while (XCheckIfEvent(display, &queued, matches_close_request, nullptr)) report_close();
-  x11::install_key_watch(display, window, reports);
+  install_key_watch(display, window, reports);
 }
 
-}  // namespace platform
+}  // namespace x11_hooks

@@ -9,21 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "base/message_box.h"
+#include "screen/font.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-namespace platform {
+namespace front_end {
 
 namespace {
 
-const uint8_t* box_font = nullptr;  // set once at start-up, before any thread shows a box
-
-constexpr int cell_width = 8;
-constexpr int cell_height = 16;
+constexpr int cell_width = glyph_width;
+constexpr int cell_height = glyph_height;
 constexpr int margin = 16;  // text origin: one cell pair in from the top left corner
 constexpr int button_width = 80;
 constexpr int button_height = 28;
@@ -47,10 +46,9 @@ std::vector<std::string> split_lines(std::string_view text) {
 }
 
 void draw_text(Display* display, Window window, GC gc, int x0, int y0, std::string_view text) {
-  if (!box_font) return;
   std::vector<XPoint> points;
   for (size_t i = 0; i < text.size(); ++i) {
-    const uint8_t* glyph = box_font + static_cast<uint8_t>(text[i]) * cell_width * cell_height;
+    const uint8_t* glyph = font_8x16.data() + static_cast<uint8_t>(text[i]) * glyph_bytes;
     for (int row = 0; row < cell_height; ++row)
       for (int column = 0; column < cell_width; ++column)
         if (glyph[row * cell_width + column])
@@ -198,10 +196,6 @@ box_answer run_box(Display* display, std::string_view caption, std::string_view 
 
 }  // namespace
 
-void set_message_box_font(const uint8_t* font_8x16) {
-  box_font = font_8x16;
-}
-
 box_answer message_box(std::string_view caption, std::string_view text, box_buttons buttons) {
   // One box at a time: a second caller waits for the first box's answer.
   static std::mutex one_box;
@@ -217,4 +211,4 @@ box_answer message_box(std::string_view caption, std::string_view text, box_butt
   return answer;
 }
 
-}  // namespace platform
+}  // namespace front_end

@@ -1,23 +1,18 @@
-// The process entry on the window thread: start-up, then freeglut's event loop.
+// The window front end: freeglut's window and event loop on the process's first thread.
+#include "runtime/front_end.h"
+
 #include <GL/glew.h>
 // glew.h must come before the GL headers that freeglut pulls in.
 #include <GL/freeglut.h>
 
-#include <cstdio>
-
 #include "input/keyboard.h"
 #include "platform/platform.h"
-#include "runtime/flags.h"
-#include "screen/font.h"
 #include "window/window.h"
+#include "window/x11_hooks.h"
 
 namespace {
 
 bool framebuffer_object_supported = false;
-
-void on_close_requested() {
-  flags.exit_requests |= 1u;
-}
 
 void on_key_down(unsigned char key, int, int) {
   on_character_key(key, true);
@@ -38,11 +33,9 @@ bool window_has_framebuffer_object() {
   return framebuffer_object_supported;
 }
 
-int runtime_main(int argc, char** argv, game_script script) {
-  platform::set_message_box_font(font_8x16.data());
-  prepare_runtime(argc, argv);
-  start_threads(script);
+namespace front_end {
 
+void run(int argc, char** argv) {
   glutInit(&argc, argv);
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
   glutInitWindowSize(640, 400);
@@ -50,12 +43,11 @@ int runtime_main(int argc, char** argv, game_script script) {
   glutCreateWindow("Untitled");
   // At once, before anything else reads events: a close request that reached freeglut would
   // make it end the process under the running threads.
-  platform::watch_current_window({on_close_requested, press_key, release_key});
+  x11_hooks::watch_current_window({request_close, deliver_key_press, release_key});
 
   const GLenum glew_status = glewInit();
   if (glew_status != GLEW_OK) {
-    platform::message_box("Alert", reinterpret_cast<const char*>(glewGetErrorString(glew_status)),
-                          platform::box_buttons::ok);
+    message_box("Alert", reinterpret_cast<const char*>(glewGetErrorString(glew_status)), box_buttons::ok);
   }
   framebuffer_object_supported = glewIsSupported("GL_EXT_framebuffer_object");
 
@@ -67,5 +59,6 @@ int runtime_main(int argc, char** argv, game_script script) {
   glutSpecialFunc(on_special_down);
   glutSpecialUpFunc(on_special_up);
   glutMainLoop();
-  return 0;
 }
+
+}  // namespace front_end

@@ -1,5 +1,6 @@
-#include "runtime/checkpoint.h"
+#include "base/checkpoint.h"
 
+#include "base/message_box.h"
 #include "platform/platform.h"
 
 std::vector<uint32_t>* checkpoint_trace = nullptr;
@@ -72,7 +73,7 @@ void statement_checkpoint(uint32_t line) {
 int raise_error(int number) {
   std::string caption, text;
   if (find_critical(number, caption, text)) {
-    platform::message_box(caption, text, platform::box_buttons::ok);
+    front_end::message_box(caption, text, front_end::box_buttons::ok);
     platform::exit_process(exit_code_critical_error);
   }
   if (flags.pending_error.load() == 0) {
@@ -86,7 +87,7 @@ void report_error() {
   const int number = flags.pending_error.load();
   const std::string body = "Line:" + std::to_string(error_line) + "\n" + error_text(number) + "\nContinue?";
   const std::string caption = "Unhandled Error #" + std::to_string(number);
-  if (platform::message_box(caption, body, platform::box_buttons::yes_no) == platform::box_answer::yes) {
+  if (front_end::message_box(caption, body, front_end::box_buttons::yes_no) == front_end::box_answer::yes) {
     flags.pending_error = 0;
     return;
   }
@@ -95,7 +96,7 @@ void report_error() {
 }
 
 void park_program_thread() {
-  flags.threads_done |= 1u;
+  flags.threads_done |= thread_done_program;
   while (!flags.program_exiting.load()) platform::sleep_ms(16);
   for (;;) platform::sleep_ms(16);
 }

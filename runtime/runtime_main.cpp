@@ -1,0 +1,9 @@
+#include "runtime/front_end.h"
+#include "runtime/lifecycle.h"
+
+int runtime_main(int argc, char** argv, game_script script) {
+  prepare_runtime(argc, argv);
+  start_threads(script);
+  front_end::run(argc, argv);
+  return 0;
+}

@@ -1,0 +1,15 @@
+#include "tests/support/fresh_state.h"
+
+#include "base/flags.h"
+#include "input/keyboard.h"
+#include "present/frames.h"
+#include "screen/screen.h"
+#include "tests/fakes/fake_platform.h"
+
+void reset_all_state() {
+  fake::reset();
+  reset_runtime_flags();
+  frames_start();
+  keyboard_start();
+  screen_start();
+}
