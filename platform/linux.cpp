@@ -1,11 +1,14 @@
 // Linux: clocks, sleep, process exit, program path and the arithmetic-fault signal.
 #include <fpu_control.h>
+#include <linux/futex.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <thread>
@@ -41,6 +44,46 @@ void sleep_ms(int ms) {
     std::this_thread::yield();
   else
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+namespace {
+
+// The wake-up count is the futex word the sleepers wait on: a sleeper waits only while it
+// still holds the mark it read, so a wake that comes between its look and its sleep is not
+// lost. The sleepers count spares a key press the system call when no one sleeps; with both
+// counters sequentially consistent, a waker that reads no sleeper has raised the count before
+// any later sleeper compares it.
+std::atomic<uint32_t> wake_count{0};
+std::atomic<int> sleepers{0};
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
+              std::atomic<uint32_t>::is_always_lock_free);
+
+uint32_t* futex_word() {
+  return reinterpret_cast<uint32_t*>(&wake_count);
+}
+
+}  // namespace
+
+uint32_t wake_mark() {
+  return wake_count.load();
+}
+
+void sleep_until_woken(uint32_t mark, int ms) {
+  if (ms <= 0) {
+    std::this_thread::yield();
+    return;
+  }
+  timespec timeout{ms / 1000, (ms % 1000) * 1'000'000L};
+  ++sleepers;
+  // Returns at the time-out, on a wake, at once when the count has moved on, or on a signal;
+  // every one of them ends this sleep.
+  syscall(SYS_futex, futex_word(), FUTEX_WAIT_PRIVATE, mark, &timeout, nullptr, 0);
+  --sleepers;
+}
+
+void wake_sleepers() {
+  ++wake_count;
+  if (sleepers.load() > 0) syscall(SYS_futex, futex_word(), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
 }
 
 void exit_process(int code) {

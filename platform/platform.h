@@ -20,6 +20,16 @@ bool local_time_of_day(int64_t seconds, int& hour, int& minute, int& second);
 // Sleeps the calling thread for ms milliseconds; 0 gives up the rest of the time slice.
 void sleep_ms(int ms);
 
+// Sleeps that other threads can cut short. A thread that waits for something another thread
+// does (a flag, a key) reads wake_mark() first, then looks, and if it must wait calls
+// sleep_until_woken with that mark: the sleep ends after ms milliseconds, or as soon as some
+// thread calls wake_sleepers() after the mark was read (at once if one already has). It may
+// also end early for no reason, so the caller looks again and decides whether to sleep more.
+uint32_t wake_mark();
+void sleep_until_woken(uint32_t mark, int ms);
+// Ends every sleep_until_woken now under way or about to start. Any thread.
+void wake_sleepers();
+
 // Ends the process at once with the exit code, after flushing standard output and error.
 // No atexit handlers run, so no library clean-up can race with another thread.
 [[noreturn]] void exit_process(int code);
@@ -41,6 +51,15 @@ struct key_state {
   bool alt_left = false, alt_right = false;
 };
 key_state query_key_state();
+
+// Toggle state of Caps Lock and Num Lock now, for a poll on every other housekeeping pass.
+// Where the window system reports lock changes it follows those reports and waits for nothing;
+// elsewhere it asks.
+struct lock_state {
+  bool caps_lock_on = false;
+  bool num_lock_on = false;
+};
+lock_state query_lock_state();
 
 // Routes the arithmetic-fault signal (integer division by zero) of any thread to handler.
 void route_arithmetic_fault(void (*handler)());

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "base/flags.h"
-#include "platform/platform.h"
 #include "present/frames.h"
 #include "present/window_state.h"
 #include "window/renderer.h"
@@ -48,10 +47,11 @@ void carry_out(const window_actions& actions, int32_t frame_w, int32_t frame_h) 
 
 }  // namespace
 
+// Asks for a redraw about every 16 ms. The tick is a pause of 4 ms and a timer of 12 ms taken
+// as one timer of 16 ms: the same spacing with one wake-up of the window thread instead of two.
 void redraw_tick(int) {
   glutPostRedisplay();
-  platform::sleep_ms(4);
-  glutTimerFunc(1000 / 60 - 4, redraw_tick, 0);
+  glutTimerFunc(1000 / 60, redraw_tick, 0);
 }
 
 void draw_window() {
