@@ -43,7 +43,16 @@ void sleep_ms(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+namespace {
+std::atomic<void (*)()> last_exit_step{nullptr};
+}  // namespace
+
+void before_exit(void (*last_step)()) {
+  last_exit_step = last_step;
+}
+
 void exit_process(int code) {
+  if (auto last_step = last_exit_step.exchange(nullptr)) last_step();
   std::fflush(nullptr);
   _exit(code);
 }
