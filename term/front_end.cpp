@@ -195,9 +195,9 @@ class terminal_view {
       }
       if (box_shown_) draw_box(box_);
     } else {
-      const std::string message = "The Gloamfiend needs a terminal of " + std::to_string(least_columns) +
-                                  "x" + std::to_string(least_rows) + " or more; this one is " +
-                                  std::to_string(COLS) + "x" + std::to_string(LINES) + ".";
+      const std::string message = "The Gloamfiend needs " + std::to_string(least_columns) + "x" +
+                                  std::to_string(least_rows) + "; this terminal is " + std::to_string(COLS) +
+                                  "x" + std::to_string(LINES) + ".";
       mvaddnstr(0, 0, message.c_str(), COLS);
     }
     clearok(curscr, TRUE);

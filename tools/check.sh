@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit, headless and end-to-end
-# tests (each end-to-end test starts its own Xvfb), the same unit and headless tests under
+# tests (each end-to-end test starts its own Xvfb) and the terminal tests (tmux panes), the same unit and headless tests under
 # ASan+UBSan and under TSan, short fuzzing runs, and the formatting check. Exits non-zero on
 # any failure.
 set -euo pipefail
