@@ -99,10 +99,6 @@ bool open_terminal() {
   return true;
 }
 
-bool terminal_utf8() {
-  return state.utf8;
-}
-
 void restore_terminal() {
   if (restored.exchange(true)) return;
   // The front end's thread holds the lock only for a moment at a time; should it never let

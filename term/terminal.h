@@ -17,9 +17,6 @@ std::recursive_timed_mutex& terminal_lock();
 // False when standard input or output is not a terminal ncurses knows.
 bool open_terminal();
 
-// Whether the locale speaks UTF-8, so characters beyond ASCII can be written as Unicode.
-bool terminal_utf8();
-
 // Puts the terminal back as it was (mode, cursor, colours, the shell's screen) and keeps
 // terminal_lock for good, so nothing draws after it. Any thread; once.
 void restore_terminal();

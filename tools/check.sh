@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit, headless and end-to-end
-# tests (each end-to-end test starts its own Xvfb) and the terminal tests (tmux panes), the same unit and headless tests under
-# ASan+UBSan and under TSan, short fuzzing runs, and the formatting check. Exits non-zero on
-# any failure.
+# tests (each end-to-end test starts its own Xvfb), the terminal tests (label term, each in
+# tmux panes of its own), the same unit and headless tests under ASan+UBSan and under TSan,
+# short fuzzing runs, and the formatting check. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh

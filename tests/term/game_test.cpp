@@ -199,6 +199,27 @@ TEST(TermGame, EveryWayOfEndingAtOnceLeavesTheTerminalAsItWas) {
   }
 }
 
+TEST(TermGame, CtrlSIsPauseUntilTheNextKeyWhichGoesNoFurther) {
+  played_game game;
+  ASSERT_TRUE(game.leave_intro());
+  game.pane().keys({"C-s"});
+  // The clock stops with the program: a running clock changes every few passes, so a clock
+  // that holds still for half a second is paused.
+  std::string frozen;
+  ASSERT_TRUE(poll_until(
+      [&] {
+        frozen = game.pane().screen().row_text(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return game.pane().screen().row_text(2) == frozen;
+      },
+      screen_timeout_ms));
+  game.pane().type("x");
+  ASSERT_TRUE(game.wait_for("the clock running again",
+                            [&](const screen_grid& grid) { return grid.row_text(2) != frozen; }));
+  ASSERT_TRUE(game.enter("e", "> E"));
+  ASSERT_TRUE(game.wait_for_prompt("With every step, the echo of your shoes making contact with", 22));
+}
+
 TEST(TermGame, ATerminalTooSmallSaysSoAndGrowingRedrawsEverything) {
   played_game game;
   ASSERT_TRUE(game.wait_for_intro());
