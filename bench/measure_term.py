@@ -101,8 +101,9 @@ def window_round(x, display):
         measure_game.stop(game)
 
 
-def pane_latencies(command, ready, place, after_each):
-    """Seconds from send-keys z to the z at place(i) = (row, column) in the pane, over KEYS keys."""
+def pane_latencies(command, ready, place, shown, after_each):
+    """Seconds from send-keys z to shown (the letter as the program shows it) at place(i) =
+    (row, column) in the pane, over KEYS keys."""
     pane = Pane(command)
     latencies = []
     try:
@@ -114,7 +115,7 @@ def pane_latencies(command, ready, place, after_each):
             time.sleep(shuffle.uniform(0.1, 0.2))
             sent = time.monotonic()
             pane.tmux("send-keys", "z")
-            if not measure_game.wait_until(lambda: pane.row(row)[column - 1:column] == "z", 5, poll_s=0.0005):
+            if not measure_game.wait_until(lambda: pane.row(row)[column - 1:column] == shown, 5, poll_s=0.0005):
                 sys.exit("a typed letter never appeared in the pane")
             latencies.append(time.monotonic() - sent)
             after_each(pane)
@@ -131,15 +132,15 @@ def term_latencies():
 
     def rub_out(pane):
         pane.tmux("send-keys", "BSpace")
-        measure_game.wait_until(lambda: pane.row(22)[2:3] != "z", 5)
+        measure_game.wait_until(lambda: pane.row(22)[2:3] != "Z", 5)
 
-    return pane_latencies(TERM_GAME, ready, lambda i: (22, 3), rub_out)
+    return pane_latencies(TERM_GAME, ready, lambda i: (22, 3), "Z", rub_out)
 
 
 def floor_latencies():
-    # cat echoes each key as it comes (stty -icanon): the same send-keys and capture, no game;
+    # cat echoes each key as it comes (stty -icanon -echo): the same send-keys and capture, no game;
     # the i-th z lands in column i + 1 of the first row.
-    return pane_latencies("sh -c \"stty -icanon; cat\"", lambda pane: True, lambda i: (1, i + 1),
+    return pane_latencies("sh -c \"stty -icanon -echo; cat\"", lambda pane: True, lambda i: (1, i + 1), "z",
                           lambda pane: None)
 
 

@@ -121,10 +121,17 @@ std::vector<int> cell_reader::read(const uint32_t* pixels, int width, int height
     last_pixels_.assign(count, 0);
   }
   std::vector<int> changed;
+  const size_t band = static_cast<size_t>(width) * glyph_height;  // the pixels of one text row
   for (int row = 0; row < rows; ++row) {
+    const size_t band_start = static_cast<size_t>(row) * band;
+    // Most frames change a row or two (the clock, the line being typed): a row whose pixels
+    // are all as before is passed over in one comparison.
+    if (!resized &&
+        std::memcmp(pixels + band_start, last_pixels_.data() + band_start, band * sizeof(uint32_t)) == 0) {
+      continue;
+    }
     for (int column = 0; column < columns; ++column) {
-      const size_t origin = static_cast<size_t>(row) * glyph_height * static_cast<size_t>(width) +
-                            static_cast<size_t>(column) * glyph_width;
+      const size_t origin = band_start + static_cast<size_t>(column) * glyph_width;
       bool differs = resized;
       for (int y = 0; y < glyph_height && !differs; ++y) {
         const size_t at = origin + static_cast<size_t>(y) * static_cast<size_t>(width);
@@ -136,7 +143,7 @@ std::vector<int> cell_reader::read(const uint32_t* pixels, int width, int height
       if (resized || cell != cells_[static_cast<size_t>(index)]) changed.push_back(index);
       cells_[static_cast<size_t>(index)] = cell;
     }
+    std::memcpy(last_pixels_.data() + band_start, pixels + band_start, band * sizeof(uint32_t));
   }
-  std::memcpy(last_pixels_.data(), pixels, count * sizeof(uint32_t));
   return changed;
 }
