@@ -2,23 +2,18 @@
 #include <cstring>
 
 #include "game/game.h"
+#include "runtime/front_end.h"
 #include "runtime/lifecycle.h"
 
 namespace {
 
 constexpr const char* version_text = "gloamfiend " GLOAM_VERSION "\n";
 
-constexpr const char* help_text =
-    "Usage: gloamfiend [--help | --version]\n"
-    "The Gloamfiend: a short, timed text adventure in its own window.\n"
-    "Type commands at the > prompt (HELP lists them). Alt+Enter switches to full screen,\n"
-    "Pause holds the game, closing the window ends it. Other arguments are ignored.\n";
-
 // The text for the first --help or --version among the arguments, or nullptr: then the
 // game runs, and every argument is only joined into the command line that nothing reads.
 const char* informational_text(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--help") == 0) return help_text;
+    if (std::strcmp(argv[i], "--help") == 0) return front_end::usage();
     if (std::strcmp(argv[i], "--version") == 0) return version_text;
   }
   return nullptr;

@@ -86,7 +86,16 @@ void wake_sleepers() {
   if (sleepers.load() > 0) syscall(SYS_futex, futex_word(), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
 }
 
+namespace {
+std::atomic<void (*)()> last_exit_step{nullptr};
+}  // namespace
+
+void before_exit(void (*last_step)()) {
+  last_exit_step = last_step;
+}
+
 void exit_process(int code) {
+  if (auto last_step = last_exit_step.exchange(nullptr)) last_step();
   std::fflush(nullptr);
   _exit(code);
 }

@@ -31,8 +31,13 @@ void sleep_until_woken(uint32_t mark, int ms);
 void wake_sleepers();
 
 // Ends the process at once with the exit code, after flushing standard output and error.
-// No atexit handlers run, so no library clean-up can race with another thread.
+// No atexit handlers run, so no library clean-up can race with another thread; only the last
+// step given to before_exit runs first.
 [[noreturn]] void exit_process(int code);
+
+// The one step exit_process takes before it flushes: a front end that changed the terminal
+// puts it back. Any thread; the step must not return to the caller's work.
+void before_exit(void (*last_step)());
 
 // Full path of the running program file; empty when it cannot be found.
 std::string program_path();

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit, headless and end-to-end
-# tests (each end-to-end test starts its own Xvfb), the same unit and headless tests under
-# ASan+UBSan and under TSan, short fuzzing runs, the formatting check, and the package: built
-# as a packager builds it and validated, and (as root) installed into a fresh Debian root and
-# played there. Exits non-zero on any failure. The presets build with warnings as errors.
+# tests (each end-to-end test starts its own Xvfb), the terminal tests (label term, each in
+# tmux panes of its own), the same unit and headless tests under ASan+UBSan and under TSan,
+# short fuzzing runs, the formatting check, and the package: built as a packager builds it and
+# validated, and (as root) installed into a fresh Debian root and played there. Exits non-zero
+# on any failure. The presets build with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh

@@ -10,6 +10,7 @@ packages=(
   freeglut3-dev libglew-dev libglu1-mesa-dev libgl-dev libx11-dev libxtst-dev
   xvfb x11-utils
   dpkg-dev desktop-file-utils appstream lintian debootstrap
+  libncurses-dev tmux faketime
 )
 
 missing=()

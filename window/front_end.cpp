@@ -38,6 +38,13 @@ bool window_has_framebuffer_object() {
 
 namespace front_end {
 
+const char* usage() {
+  return "Usage: gloamfiend [--help | --version]\n"
+         "The Gloamfiend: a short, timed text adventure in its own window.\n"
+         "Type commands at the > prompt (HELP lists them). Alt+Enter switches to full screen,\n"
+         "Pause holds the game, closing the window ends it. Other arguments are ignored.\n";
+}
+
 void run(int argc, char** argv) {
   glutInit(&argc, argv);
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);

@@ -84,6 +84,8 @@ void append_utf8(std::string& out, char32_t u) {
   }
 }
 
+}  // namespace
+
 char32_t cp437_unicode(uint8_t code) {
   if (code == undecodable_char) return U'\uFFFD';
   if (code < 0x20) return cp437_low[code];
@@ -91,8 +93,6 @@ char32_t cp437_unicode(uint8_t code) {
   if (code >= 0x80) return cp437_high[code - 0x80];
   return code;
 }
-
-}  // namespace
 
 const screen_cell& screen_grid::at(int row, int column) const {
   if (row < 1 || row > rows || column < 1 || column > columns)
