@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -32,7 +33,7 @@ struct server {
   std::string name;
   Display* display = nullptr;
 
-  server() {
+  explicit server(const std::vector<std::string>& extra_arguments) {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
     pid = fork();
@@ -44,8 +45,11 @@ struct server {
       dup2(devnull, STDERR_FILENO);
       const std::string fd = std::to_string(pipe_fds[1]);
       // -displayfd makes Xvfb pick a free display itself and write its number to the pipe.
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-noreset",
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
+      std::vector<const char*> argv = {"Xvfb",         "-displayfd", fd.c_str(),  "-screen", "0",
+                                       "1920x1080x24", "-noreset",   "-nolisten", "tcp"};
+      for (const auto& argument : extra_arguments) argv.push_back(argument.c_str());
+      argv.push_back(nullptr);
+      execvp("Xvfb", const_cast<char* const*>(argv.data()));
       _exit(127);
     }
     close(pipe_fds[1]);
@@ -75,9 +79,19 @@ struct server {
   }
 };
 
-server& the_server() {
-  static server instance;
+struct server_slot {
+  std::unique_ptr<server> running;
+  std::vector<std::string> extra_arguments;
+};
+
+server_slot& slot() {
+  static server_slot instance;
   return instance;
+}
+
+server& the_server() {
+  if (!slot().running) slot().running = std::make_unique<server>(slot().extra_arguments);
+  return *slot().running;
 }
 
 std::string read_file(const std::string& path) {
@@ -108,6 +122,28 @@ Display* client() {
 }
 const std::string& display_name() {
   return the_server().name;
+}
+
+void kill_server() {
+  server_slot& s = slot();
+  if (!s.running) return;
+  // Our own connection goes first: Xlib would end the test binary when the server vanished.
+  XCloseDisplay(s.running->display);
+  s.running->display = nullptr;
+  kill(s.running->pid, SIGKILL);
+  waitpid(s.running->pid, nullptr, 0);
+  s.running->pid = -1;
+  s.running.reset();
+}
+
+void use_server_arguments(const std::vector<std::string>& extra_arguments) {
+  if (slot().extra_arguments == extra_arguments) return;
+  if (slot().running) {
+    XCloseDisplay(slot().running->display);
+    slot().running->display = nullptr;
+    slot().running.reset();
+  }
+  slot().extra_arguments = extra_arguments;
 }
 
 std::string binary_path(const std::string& name) {

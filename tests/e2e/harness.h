@@ -20,6 +20,13 @@ namespace e2e {
 Display* client();
 const std::string& display_name();
 
+// Ends the X server at once with SIGKILL, as the end of a desktop session would; the next use
+// of the harness starts a new one (on another display).
+void kill_server();
+// Extra Xvfb arguments for the servers started from now on; a running server with other
+// arguments is stopped so that the next use starts one with these.
+void use_server_arguments(const std::vector<std::string>& extra_arguments);
+
 // Where a built binary lies: GLOAM_BINARY_DIR/name.
 std::string binary_path(const std::string& name);
 

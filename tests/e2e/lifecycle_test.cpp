@@ -166,3 +166,15 @@ INSTANTIATE_TEST_SUITE_P(Numbers, CriticalError,
                          [](const auto& info) { return std::string(info.param.mode); });
 
 }  // namespace
+
+TEST(Display, WithoutGlxEndsWithExitCodeOneAndAOneLineReason) {
+  e2e::use_server_arguments({"-extension", "GLX"});
+  e2e::program program(e2e::binary_path("gloamfiend"));
+  const auto code = program.wait_exit(10000);
+  const std::string reason = program.standard_error();
+  e2e::use_server_arguments({});
+  ASSERT_TRUE(code.has_value()) << "still running 10 s after start on a display without GLX";
+  EXPECT_EQ(*code, 1);
+  EXPECT_NE(reason.find("gloamfiend: "), std::string::npos) << reason;
+  EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << reason;
+}
