@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config python3
   clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  freeglut3-dev libglew-dev libglu1-mesa-dev libgl-dev libx11-dev libxtst-dev
+  freeglut3-dev libglew-dev libglu1-mesa-dev libgl-dev libx11-dev libxtst-dev libxrandr-dev libxinerama-dev
   xvfb
 )
 
