@@ -168,11 +168,13 @@ INSTANTIATE_TEST_SUITE_P(Numbers, CriticalError,
 }  // namespace
 
 TEST(Display, WithoutGlxEndsWithExitCodeOneAndAOneLineReason) {
-  e2e::use_server_arguments({"-extension", "GLX"});
+  e2e::server_setup without_glx;
+  without_glx.xvfb_arguments = {"-extension", "GLX"};
+  ASSERT_EQ(e2e::use_server(without_glx), "");
   e2e::program program(e2e::binary_path("gloamfiend"));
   const auto code = program.wait_exit(10000);
   const std::string reason = program.standard_error();
-  e2e::use_server_arguments({});
+  e2e::use_server({});
   ASSERT_TRUE(code.has_value()) << "still running 10 s after start on a display without GLX";
   EXPECT_EQ(*code, 1);
   EXPECT_NE(reason.find("gloamfiend: "), std::string::npos) << reason;
