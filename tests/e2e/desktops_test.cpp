@@ -4,7 +4,9 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/harness.h"
 
@@ -42,6 +44,22 @@ Window grown_window(e2e::program& game) {
   return grown ? window : None;
 }
 
+// The window's geometry once a manager has stopped moving it: two reads 200 ms apart agree.
+e2e::geometry settled_geometry(Window window) {
+  e2e::geometry last = e2e::window_geometry(window);
+  e2e::poll_until(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const e2e::geometry now = e2e::window_geometry(window);
+        const bool same =
+            now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height;
+        last = now;
+        return same;
+      },
+      timeout_ms);
+  return last;
+}
+
 // Four more Alt+Enter presses after the first walk the cycle back to a window.
 void alt_enter_back_to_window() {
   for (int i = 0; i < 4; ++i) alt_enter();
@@ -61,8 +79,11 @@ TEST_P(Desktop, TheWindowGrowsGoesFullScreenAndComesBackToItsPlace) {
   e2e::program game(e2e::binary_path("gloamfiend"));
   const Window window = grown_window(game);
   ASSERT_NE(window, None) << game.standard_error();
+  // Away from the corner that full screen starts from, so that coming back shows.
+  XMoveWindow(e2e::client(), window, 300, 200);
+  XSync(e2e::client(), False);
   e2e::focus(window);
-  const e2e::geometry before = e2e::window_geometry(window);
+  const e2e::geometry before = settled_geometry(window);
 
   alt_enter();
   EXPECT_TRUE(e2e::poll_until([&] { return geometry_is(window, 0, 0, 1920, 1080); }, timeout_ms))
