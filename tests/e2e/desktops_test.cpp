@@ -124,6 +124,37 @@ TEST_P(Desktop, AnErrorBoxIsAnsweredByKeysWithoutBeingFocusedByTheTest) {
   EXPECT_EQ(program.standard_output(), "continued\n");
 }
 
+// The keys program's last "tick N" line: it counts while the program runs.
+long ticks(const std::string& output) {
+  const size_t at = output.rfind("tick ");
+  return at == std::string::npos ? -1 : std::stol(output.substr(at + 5));
+}
+
+TEST_P(Desktop, PauseHoldsTheProgramUntilTheNextKey) {
+  e2e::program program(e2e::binary_path("e2e_keys_program"));
+  const Window window = program.wait_for_window();
+  ASSERT_NE(window, None) << program.standard_error();
+  e2e::focus(window);
+  // Held: the ticks stop, two looks 300 ms apart agree. A Pause tapped before the window took
+  // the keyboard is lost, so it is tapped again (with a key after it to end a pause that held).
+  long held_at = -1;
+  ASSERT_TRUE(e2e::poll_until(
+      [&] {
+        e2e::tap(XK_Pause);
+        const long before = ticks(program.standard_output());
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        held_at = ticks(program.standard_output());
+        if (held_at == before && held_at >= 0) return true;
+        e2e::tap(XK_x);
+        return false;
+      },
+      timeout_ms))
+      << "the program never held";
+  e2e::tap(XK_x);
+  EXPECT_TRUE(e2e::poll_until([&] { return ticks(program.standard_output()) > held_at; }, timeout_ms))
+      << "the next key did not end the pause";
+}
+
 INSTANTIATE_TEST_SUITE_P(Managers, Desktop, testing::Values("", "openbox", "metacity"),
                          [](const auto& info) { return std::string(*info.param ? info.param : "bare"); });
 
