@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -176,6 +177,7 @@ struct server {
     stop(manager_pid);
     if (display) XCloseDisplay(display);
     stop(pid);
+    if (!folder.empty()) std::filesystem::remove_all(folder);
   }
 };
 
