@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/platform.h"
+#include "platform/x11_connections.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -38,6 +39,7 @@ bool is_down(const char (&keymap)[32], KeyCode code) {
 
 void open_state_connection(key_state_connection& c) {
   c.opened = true;
+  watch_x_connections();
   c.display = XOpenDisplay(nullptr);
   if (!c.display) return;
   c.num_lock_mask = XkbKeysymToModifiers(c.display, XK_Num_Lock);

@@ -33,16 +33,14 @@ window_rect map_frame_rect(const placement& p, int32_t fx0, int32_t fy0, int32_t
 }
 
 void carry_out(const window_actions& actions, int32_t frame_w, int32_t frame_h) {
-  if (actions.reshape_to_frame) {
+  if (actions.leave_fullscreen) {
+    leave_full_screen(frame_w, frame_h);
+    glutPostRedisplay();
+  } else if (actions.reshape_to_frame) {
     glutReshapeWindow(frame_w, frame_h);
     glutPostRedisplay();
   }
-  if (actions.enter_fullscreen) {
-    // Without a window manager freeglut's full screen only moves and resizes the window, and
-    // it keeps the window's own position; put the window at the screen's corner first.
-    glutPositionWindow(0, 0);
-    glutFullScreen();
-  }
+  if (actions.enter_fullscreen) enter_full_screen();
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 // glew.h must come before the GL headers that freeglut pulls in.
 #include <GL/freeglut.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <vector>
 
 #include "input/keyboard.h"
 #include "platform/platform.h"
+#include "platform/x11_connections.h"
 #include "runtime/window_identity.h"
 #include "window/window.h"
 #include "window/x11_hooks.h"
@@ -16,6 +19,26 @@
 namespace {
 
 bool framebuffer_object_supported = false;
+
+// Set once the window exists: from then on a fatal freeglut error means the display failed
+// the running game, before it the display cannot show the game at all.
+bool window_created = false;
+
+// freeglut's fatal errors (no display, no GLX, a lost connection). freeglut would call exit()
+// after this returns, under the running threads; we end the process ourselves instead.
+void on_freeglut_error(const char* format, va_list arguments) {
+  char reason[256];
+  std::vsnprintf(reason, sizeof reason, format, arguments);
+  if (window_created) platform::end_on_display_lost(reason);
+  std::fprintf(stderr, "gloamfiend: %s\n", reason);
+  platform::exit_process(1);
+}
+
+void on_freeglut_warning(const char* format, va_list arguments) {
+  char text[256];
+  std::vsnprintf(text, sizeof text, format, arguments);
+  std::fprintf(stderr, "gloamfiend: %s\n", text);
+}
 
 void on_key_down(unsigned char key, int, int) {
   on_character_key(key, true);
@@ -46,11 +69,20 @@ const char* usage() {
 }
 
 void run(int argc, char** argv) {
+  glutInitErrorFunc(on_freeglut_error);
+  glutInitWarningFunc(on_freeglut_warning);
   glutInit(&argc, argv);
+  platform::watch_x_connections();
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
   glutInitWindowSize(640, 400);
-  if (!glutGet(GLUT_DISPLAY_MODE_POSSIBLE)) platform::exit_process(1);
+  if (!glutGet(GLUT_DISPLAY_MODE_POSSIBLE)) {
+    std::fprintf(stderr, "gloamfiend: the display cannot give a double-buffered RGBA mode with depth\n");
+    platform::exit_process(1);
+  }
   glutCreateWindow("Untitled");
+  window_created = true;
+  // Creating the window's GL context may have put the GL library's handlers in place.
+  platform::watch_x_connections();
   // At once, before anything else reads events: a close request that reached freeglut would
   // make it end the process under the running threads.
   x11_hooks::watch_current_window({request_close, deliver_key_press, release_key});

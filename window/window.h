@@ -16,5 +16,11 @@ void on_special_key(int key, bool down);
 // Presses a key and carries out the full-screen switch that Alt+Enter asks for.
 void deliver_key_press(int32_t code);
 
+// Full screen on the monitor that holds most of the window: through the window manager where
+// one takes full-screen requests, by moving and resizing the window to the monitor otherwise.
+void enter_full_screen();
+// Back to a window of width x height, where it was before full screen.
+void leave_full_screen(int width, int height);
+
 // Whether the GL_EXT_framebuffer_object extension was found at start-up.
 bool window_has_framebuffer_object();

@@ -14,6 +14,8 @@
 #undef min
 #undef max
 
+#include <atomic>
+
 namespace x11_hooks {
 
 namespace {
@@ -24,6 +26,8 @@ Atom wm_protocols = None;
 Atom wm_delete_window = None;
 Window game_window = None;
 void (*report_close)() = nullptr;
+// The same window for other threads (message boxes place themselves by it).
+std::atomic<Window> shared_game_window{None};
 Bool (*convert_client_message)(Display*, XEvent*, xEvent*) = nullptr;
 
 bool is_close_request(const XEvent& event) {
@@ -46,6 +50,10 @@ Bool matches_close_request(Display*, XEvent* event, XPointer) {
 
 }  // namespace
 
+Window watched_window() {
+  return shared_game_window.load();
+}
+
 void watch_current_window(const window_reports& reports) {
   Display* display = glXGetCurrentDisplay();
   const Window window = glXGetCurrentDrawable();
@@ -53,6 +61,7 @@ void watch_current_window(const window_reports& reports) {
   wm_protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   wm_delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
   game_window = window;
+  shared_game_window = window;
   report_close = reports.close_requested;
   convert_client_message = XESetWireToEvent(display, ClientMessage, on_client_message_from_wire);
   // A request that Xlib read before the hook was in place already waits in the queue, where

@@ -20,6 +20,9 @@ struct window_reports {
 // window is created. Also makes a held key repeat as presses without releases.
 void watch_current_window(const window_reports& reports);
 
+// The game window being watched, or None before there is one. Any thread.
+Window watched_window();
+
 // The key watch on freeglut's display for the game window: reports Pause and Ctrl+Break (which
 // freeglut does not deliver) through reports.key_down/key_up, and makes a held key repeat as
 // presses without releases. Installed by watch_current_window.

@@ -1,0 +1,56 @@
+// Xlib's error handlers for every connection of the process. Xlib ends the process with exit()
+// when an I/O error handler returns, and its default protocol-error handler does the same; both
+// would run atexit clean-ups and C++ destructors while the program, timer-event and housekeeping
+// threads still use what those destroy. Ours end the process with _exit or let it go on.
+#include "platform/x11_connections.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include <X11/Xlib.h>
+
+namespace platform {
+
+namespace {
+
+void write_error_line(const char* text) {
+  // write(2) alone: the handler may run while another thread holds stdio's lock.
+  const char prefix[] = "gloamfiend: ";
+  const size_t length = std::strlen(text);
+  ssize_t ignored = write(STDERR_FILENO, prefix, sizeof prefix - 1);
+  ignored = write(STDERR_FILENO, text, length);
+  ignored = write(STDERR_FILENO, "\n", 1);
+  (void)ignored;
+}
+
+int on_io_error(Display*) {
+  end_on_display_lost("the X display connection was lost");
+}
+
+// A protocol error (for example focus given to a box that a window manager has not yet made
+// viewable) is a failed request, not a failed program: note it and go on.
+int on_protocol_error(Display*, XErrorEvent* error) {
+  char line[96];
+  std::snprintf(line, sizeof line, "X error %u on request %u.%u ignored", error->error_code,
+                error->request_code, error->minor_code);
+  write_error_line(line);
+  return 0;
+}
+
+}  // namespace
+
+void watch_x_connections() {
+  signal(SIGPIPE, SIG_IGN);
+  XSetIOErrorHandler(on_io_error);
+  XSetErrorHandler(on_protocol_error);
+}
+
+void end_on_display_lost(const char* reason) {
+  write_error_line(reason);
+  _exit(display_lost_exit_code);
+}
+
+}  // namespace platform
