@@ -138,6 +138,26 @@ TEST_F(Keys, EachKeyReachesBothQueuesWithItsCodes) {
       {"F1", [] { e2e::tap(XK_F1); }, {"15104", "-15104"}, {"0 59"}},
       {"F12", [] { e2e::tap(XK_F12); }, {"34304", "-34304"}, {"0 134"}},
       {"Home", [] { e2e::tap(XK_Home); }, {"18176", "-18176"}, {"0 71"}},
+      // X turns these into control characters under Ctrl; the key table's Ctrl column wants the keys.
+      {"Ctrl+Space",
+       [] { with_modifier(XK_Control_L, XK_space); },
+       {"100306", "32", "-32", "-100306"},
+       {"32"}},
+      {"Ctrl+2", [] { with_modifier(XK_Control_L, XK_2); }, {"100306", "50", "-50", "-100306"}, {"0 3"}},
+      {"Ctrl+3", [] { with_modifier(XK_Control_L, XK_3); }, {"100306", "51", "-51", "-100306"}, {}},
+      {"Ctrl+6", [] { with_modifier(XK_Control_L, XK_6); }, {"100306", "54", "-54", "-100306"}, {"30"}},
+      {"Ctrl+8", [] { with_modifier(XK_Control_L, XK_8); }, {"100306", "56", "-56", "-100306"}, {}},
+      {"Ctrl+/", [] { with_modifier(XK_Control_L, XK_slash); }, {"100306", "47", "-47", "-100306"}, {}},
+      {"Ctrl+minus",
+       [] { with_modifier(XK_Control_L, XK_minus); },
+       {"100306", "45", "-45", "-100306"},
+       {"31"}},
+      {"Ctrl+[",
+       [] { with_modifier(XK_Control_L, XK_bracketleft); },
+       {"100306", "91", "-91", "-100306"},
+       {"27"}},
+      {"keypad Delete, Num Lock off", [] { e2e::tap(XK_KP_Delete); }, {"21248", "-21248"}, {"0 83"}},
+      {"keypad Enter", [] { e2e::tap(XK_KP_Enter); }, {"13", "-13"}, {"13"}},
   };
   for (const Case& c : cases) {
     c.type();
@@ -208,4 +228,61 @@ TEST_F(Keys, CtrlBreakEndsTheProgramWithExitCodeZero) {
   e2e::key_up(XK_Control_L);
   ASSERT_TRUE(code.has_value());
   EXPECT_EQ(*code, 0);
+}
+
+// Every pair of the six modifier keys, pressed one after the other and released in both
+// orders: each key goes down once and comes up once whatever keysym the layout gives it while
+// the other is down (the Alt keys are Meta under Shift), so none stays held and Enter after them
+// is an ordinary Enter, not the full-screen switch.
+TEST_F(Keys, ModifierChordsInEveryOrderLeaveNoKeyHeld) {
+  struct modifier {
+    const char* name;
+    KeySym keysym;
+    const char* code;
+  };
+  const modifier modifiers[] = {
+      {"left Shift", XK_Shift_L, "100304"},  {"right Shift", XK_Shift_R, "100303"},
+      {"left Ctrl", XK_Control_L, "100306"}, {"right Ctrl", XK_Control_R, "100305"},
+      {"left Alt", XK_Alt_L, "100308"},      {"right Alt", XK_Alt_R, "100307"},
+  };
+  for (const modifier& first : modifiers) {
+    for (const modifier& second : modifiers) {
+      if (&first == &second) continue;
+      for (const bool first_up_first : {true, false}) {
+        const std::string chord = std::string(first.name) + " down, " + second.name + " down, " +
+                                  (first_up_first ? first.name : second.name) + " up first";
+        e2e::key_down(first.keysym);
+        e2e::key_down(second.keysym);
+        e2e::key_up(first_up_first ? first.keysym : second.keysym);
+        e2e::key_up(first_up_first ? second.keysym : first.keysym);
+        const std::string minus_first = std::string("-") + first.code,
+                          minus_second = std::string("-") + second.code;
+        const std::vector<std::string> expected =
+            first_up_first ? std::vector<std::string>{first.code, second.code, minus_first, minus_second}
+                           : std::vector<std::string>{first.code, second.code, minus_second, minus_first};
+        EXPECT_EQ(joined(new_reports(4, 0).hits), joined(expected)) << chord;
+      }
+    }
+  }
+  e2e::tap(XK_Return);
+  const reports enter = new_reports(2, 1);
+  EXPECT_EQ(joined(enter.hits), joined({"13", "-13"}));
+  EXPECT_EQ(joined(enter.reads), joined({"13"}));
+}
+
+TEST_F(Keys, KeysHeldWhenTheWindowLosesTheKeyboardComeUpAndNoneIsInventedWhenItReturns) {
+  Display* display = e2e::client();
+  const Window root = DefaultRootWindow(display);
+  e2e::key_down(XK_Alt_L);
+  EXPECT_EQ(joined(new_reports(1, 0).hits), joined({"100308"}));
+  e2e::focus(root);  // Alt+Tab away: the release goes elsewhere
+  EXPECT_EQ(joined(new_reports(1, 0).hits), joined({"-100308"}));
+  e2e::key_up(XK_Alt_L);
+  e2e::key_down(XK_Shift_L);  // held when the keyboard comes back
+  e2e::focus(window_);
+  e2e::key_up(XK_Shift_L);
+  e2e::tap(XK_Return);
+  const reports back = new_reports(2, 1);
+  EXPECT_EQ(joined(back.hits), joined({"13", "-13"}));
+  EXPECT_EQ(joined(back.reads), joined({"13"}));
 }
