@@ -36,7 +36,9 @@ inline void empty_line(uint32_t line) {
   event_check(line);
 }
 
-// An IF statement: makes the event check of its line, then gives the condition.
+// An IF statement whose body runs on lines of its own: makes the event check of its line,
+// then gives the condition. A one-line IF whose body prints (lines 54, 61 and 111) is one
+// statement like any print: its check comes after the body, whichever way the test went.
 inline bool test(uint32_t line, bool condition) {
   event_check(line);
   return condition;
