@@ -12,6 +12,7 @@
 #include "present/window_state.h"
 #include "window/renderer.h"
 #include "window/window.h"
+#include "window/x11_hooks.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void carry_out(const window_actions& actions, int32_t frame_w, int32_t frame_h) 
 }  // namespace
 
 void redraw_tick(int) {
+  x11_hooks::follow_keymap_changes();
   glutPostRedisplay();
   platform::sleep_ms(4);
   glutTimerFunc(1000 / 60 - 4, redraw_tick, 0);

@@ -25,4 +25,8 @@ void watch_current_window(const window_reports& reports);
 // as presses without releases. Installed by watch_current_window.
 void install_key_watch(Display* display, Window window, const window_reports& reports);
 
+// Reads the keymap again when the layout changed since the last call. Window thread, outside
+// any event hook (the hooks cannot call Xlib); the redraw tick calls it.
+void follow_keymap_changes();
+
 }  // namespace x11_hooks

@@ -59,6 +59,11 @@ struct key_watch {
   Bool (*convert_press)(Display*, XEvent*, xEvent*) = nullptr;
   Bool (*convert_release)(Display*, XEvent*, xEvent*) = nullptr;
   Bool (*convert_focus_out)(Display*, XEvent*, xEvent*) = nullptr;
+  // The keymap changed (another layout was set): follow_keymap_changes reads it again.
+  Display* display = nullptr;
+  int xkb_event_type = -1;
+  bool keymap_stale = false;
+  Bool (*convert_xkb)(Display*, XEvent*, xEvent*) = nullptr;
 };
 
 key_watch watch;
@@ -147,6 +152,22 @@ Bool on_focus_out_from_wire(Display* display, XEvent* event, xEvent* wire) {
   return keep;
 }
 
+Bool on_xkb_from_wire(Display* display, XEvent* event, xEvent* wire) {
+  const Bool keep = watch.convert_xkb(display, event, wire);
+  if (!keep || event->type != watch.xkb_event_type) return keep;
+  const int kind = reinterpret_cast<const XkbAnyEvent*>(event)->xkb_type;
+  if (kind != XkbNewKeyboardNotify && kind != XkbMapNotify) return keep;
+  watch.keymap_stale = true;
+  return False;  // selected for the key watch alone
+}
+
+// Reads the keymap and its key names; nullptr when the server will not give them.
+XkbDescPtr read_keymap(Display* display) {
+  const XkbDescPtr keymap = XkbGetMap(display, XkbAllClientInfoMask, XkbUseCoreKbd);
+  if (keymap) XkbGetNames(display, XkbKeyNamesMask, keymap);
+  return keymap;
+}
+
 // The key numbers of the six modifier keys, by their Xkb key names where the keymap has them.
 void find_modifier_keys(Display* display) {
   for (int i = 0; i < modifier_count; ++i) {
@@ -171,8 +192,8 @@ void install_key_watch(Display* display, Window window, const window_reports& re
 
   watch.reports = reports;
   watch.window = window;
-  watch.keymap = XkbGetMap(display, XkbAllClientInfoMask, XkbUseCoreKbd);
-  if (watch.keymap) XkbGetNames(display, XkbKeyNamesMask, watch.keymap);
+  watch.display = display;
+  watch.keymap = read_keymap(display);
   find_modifier_keys(display);
   watch.pause = XKeysymToKeycode(display, XK_Pause);
   const KeyCode break_key = XKeysymToKeycode(display, XK_Break);
@@ -185,6 +206,24 @@ void install_key_watch(Display* display, Window window, const window_reports& re
   watch.convert_press = XESetWireToEvent(display, KeyPress, on_key_from_wire);
   watch.convert_release = XESetWireToEvent(display, KeyRelease, on_key_from_wire);
   watch.convert_focus_out = XESetWireToEvent(display, FocusOut, on_focus_out_from_wire);
+
+  int opcode = 0, event_base = 0, error_base = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+  if (XkbQueryExtension(display, &opcode, &event_base, &error_base, &major, &minor)) {
+    watch.xkb_event_type = event_base;
+    watch.convert_xkb = XESetWireToEvent(display, event_base, on_xkb_from_wire);
+    constexpr unsigned int changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    XkbSelectEvents(display, XkbUseCoreKbd, changes, changes);
+  }
+}
+
+void follow_keymap_changes() {
+  if (!watch.keymap_stale || !watch.display) return;
+  watch.keymap_stale = false;
+  const XkbDescPtr fresh = read_keymap(watch.display);
+  if (!fresh) return;
+  if (watch.keymap) XkbFreeKeyboard(watch.keymap, 0, True);
+  watch.keymap = fresh;
+  find_modifier_keys(watch.display);
 }
 
 }  // namespace x11_hooks

@@ -286,3 +286,71 @@ TEST_F(Keys, KeysHeldWhenTheWindowLosesTheKeyboardComeUpAndNoneIsInventedWhenItR
   EXPECT_EQ(joined(back.hits), joined({"13", "-13"}));
   EXPECT_EQ(joined(back.reads), joined({"13"}));
 }
+
+// The same physical keys under the layouts us, de, fr and ru, set while the program runs: each
+// letter as the layout gives it, a Cyrillic letter as a key with character 0, a dead key as a
+// key that types nothing, and AltGr as the right Alt key.
+TEST_F(Keys, EachLayoutsKeysReachBothQueues) {
+  struct restore_us {
+    ~restore_us() { e2e::set_layout("us"); }
+  } restore;
+  const KeyCode q = e2e::us_key(XK_q), a = e2e::us_key(XK_a), z = e2e::us_key(XK_z), y = e2e::us_key(XK_y);
+  const KeyCode bracket = e2e::us_key(XK_bracketleft), e = e2e::us_key(XK_e),
+                right_alt = e2e::us_key(XK_Alt_R);
+  auto press = [](KeyCode key) {
+    e2e::key_code_down(key);
+    e2e::key_code_up(key);
+  };
+  struct typed {
+    std::vector<KeyCode> keys;
+    std::vector<std::string> hits, reads;
+  };
+  const std::string zero = "200013";
+  const struct {
+    const char* layout;
+    std::vector<typed> keys;
+  } layouts[] = {
+      {"us",
+       {{{q}, {"113", "-113"}, {"113"}}, {{z}, {"122", "-122"}, {"122"}}, {{y}, {"121", "-121"}, {"121"}}}},
+      {"de",
+       {{{q}, {"113", "-113"}, {"113"}},
+        {{z}, {"121", "-121"}, {"121"}},
+        {{y}, {"122", "-122"}, {"122"}},
+        // AltGr+q is the at sign with the right Alt key held: the key table's Alt column.
+        {{right_alt, q}, {"100307", "64", "-64", "-100307"}, {"0 121"}}}},
+      {"fr",
+       {{{q}, {"97", "-97"}, {"97"}},
+        {{z}, {"119", "-119"}, {"119"}},
+        // The dead circumflex and then e: a key without a character, then the plain letter.
+        {{bracket, e}, {zero, "-" + zero, "101", "-101"}, {"0", "101"}}}},
+      {"ru", {{{q}, {zero, "-" + zero}, {"0"}}, {{z}, {zero, "-" + zero}, {"0"}}}},
+  };
+  for (const auto& l : layouts) {
+    ASSERT_TRUE(e2e::set_layout(l.layout)) << "setxkbmap " << l.layout;
+    // The program reads the new keymap on its next redraw tick: the a key shows when it has.
+    const std::string a_code = std::string(l.layout) == "fr"   ? "113"
+                               : std::string(l.layout) == "ru" ? zero
+                                                               : "97";
+    ASSERT_TRUE(e2e::poll_until(
+        [&] {
+          press(a);
+          const reports r = new_reports(2, 1);
+          return !r.hits.empty() && r.hits.back() == "-" + a_code;
+        },
+        10000))
+        << l.layout;
+    for (const typed& t : l.keys) {
+      // Two keys are a chord (the first held while the second is pressed), except the dead
+      // key, which is pressed and released before the letter.
+      if (t.keys.size() == 2 && t.keys[0] == bracket) {
+        for (const KeyCode key : t.keys) press(key);
+      } else {
+        for (const KeyCode key : t.keys) e2e::key_code_down(key);
+        for (auto key = t.keys.rbegin(); key != t.keys.rend(); ++key) e2e::key_code_up(*key);
+      }
+      const reports r = new_reports(t.hits.size(), t.reads.size());
+      EXPECT_EQ(joined(r.hits), joined(t.hits)) << l.layout;
+      EXPECT_EQ(joined(r.reads), joined(t.reads)) << l.layout;
+    }
+  }
+}
