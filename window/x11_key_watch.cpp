@@ -1,9 +1,9 @@
 // The key watch on the game window: every key event of the window becomes a key_hit_code here.
 //
 // The key watch is an Xlib wire-to-event hook on freeglut's connection for KeyPress,
-// KeyRelease and FocusOut. It runs on the window thread as Xlib reads each event off the wire,
-// with the display locked, so it calls no Xlib: the keymap and the key numbers it needs are
-// read before it is installed. Reporting every key here, in the order of the wire, keeps each
+// KeyRelease and the focus events. It runs on the window thread as Xlib reads each event off
+// the wire, with the display locked, so it calls no Xlib: the keymap and the key numbers it
+// needs are read before it is installed. Reporting every key here, in the order of the wire, keeps each
 // modifier's press and release in their place among the other keys; freeglut's own key
 // callbacks could not: they drop a modifier key whose keysym changes under other modifiers
 // (Alt gives Meta under Shift, Right Alt is ISO_Level3_Shift on many layouts), give nothing for
@@ -58,7 +58,9 @@ struct key_watch {
   int32_t pause_press = 0;  // what the Pause key's press reported, so its release matches
   Bool (*convert_press)(Display*, XEvent*, xEvent*) = nullptr;
   Bool (*convert_release)(Display*, XEvent*, xEvent*) = nullptr;
+  Bool (*convert_focus_in)(Display*, XEvent*, xEvent*) = nullptr;
   Bool (*convert_focus_out)(Display*, XEvent*, xEvent*) = nullptr;
+  bool focus_selected_here = false;  // the window's focus events were selected for the watch alone
   // The keymap changed (another layout was set): follow_keymap_changes reads it again.
   Display* display = nullptr;
   int xkb_event_type = -1;
@@ -145,11 +147,13 @@ Bool on_key_from_wire(Display* display, XEvent* event, xEvent* wire) {
   return False;  // reported here; freeglut has nothing to do with it
 }
 
-Bool on_focus_out_from_wire(Display* display, XEvent* event, xEvent* wire) {
-  const Bool keep = watch.convert_focus_out(display, event, wire);
-  if (!keep || event->type != FocusOut || event->xfocus.window != watch.window) return keep;
-  if (event->xfocus.detail != NotifyInferior) watch.down.release_all(watch.reports.key_up);
-  return keep;
+Bool on_focus_from_wire(Display* display, XEvent* event, xEvent* wire) {
+  const bool out = (wire->u.u.type & 0x7f) == FocusOut;
+  const Bool keep = (out ? watch.convert_focus_out : watch.convert_focus_in)(display, event, wire);
+  if (!keep || (event->type != FocusIn && event->type != FocusOut) || event->xfocus.window != watch.window)
+    return keep;
+  if (out && event->xfocus.detail != NotifyInferior) watch.down.release_all(watch.reports.key_up);
+  return watch.focus_selected_here ? False : keep;  // freeglut never asked for them
 }
 
 Bool on_xkb_from_wire(Display* display, XEvent* event, xEvent* wire) {
@@ -201,11 +205,15 @@ void install_key_watch(Display* display, Window window, const window_reports& re
   watch.pause_press = 0;
 
   XWindowAttributes attributes{};
-  if (XGetWindowAttributes(display, window, &attributes))
+  if (XGetWindowAttributes(display, window, &attributes) &&
+      (attributes.your_event_mask & FocusChangeMask) == 0) {
+    watch.focus_selected_here = true;
     XSelectInput(display, window, attributes.your_event_mask | FocusChangeMask);
+  }
   watch.convert_press = XESetWireToEvent(display, KeyPress, on_key_from_wire);
   watch.convert_release = XESetWireToEvent(display, KeyRelease, on_key_from_wire);
-  watch.convert_focus_out = XESetWireToEvent(display, FocusOut, on_focus_out_from_wire);
+  watch.convert_focus_in = XESetWireToEvent(display, FocusIn, on_focus_from_wire);
+  watch.convert_focus_out = XESetWireToEvent(display, FocusOut, on_focus_from_wire);
 
   int opcode = 0, event_base = 0, error_base = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
   if (XkbQueryExtension(display, &opcode, &event_base, &error_base, &major, &minor)) {
