@@ -17,9 +17,12 @@
 
 namespace platform {
 
+// CLOCK_BOOTTIME, not the steady clock: the steady clock (CLOCK_MONOTONIC) stands still while
+// the system is suspended, and the game's minutes are real minutes.
 int64_t monotonic_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 bool calendar_seconds(int64_t& seconds) {

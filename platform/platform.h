@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// Milliseconds of real elapsed time from an arbitrary fixed origin; never goes back.
+// Milliseconds of real elapsed time from an arbitrary fixed origin, counting time the system
+// spends suspended; never goes back.
 int64_t monotonic_ms();
 
 // Calendar time in whole seconds since the epoch; false when it cannot be read.

@@ -225,7 +225,7 @@ const char* usage() {
   return usage_text;
 }
 
-void run(int argc, char** argv) {
+void run(int, char**) {
   watch_signals();
   if (!open_terminal()) {
     std::fputs("gloamfiend-term: standard input and output must be a terminal\n", stderr);

@@ -8,7 +8,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   freeglut3-dev libglew-dev libglu1-mesa-dev libgl-dev libx11-dev libxtst-dev libxrandr-dev libxinerama-dev
-  xvfb x11-utils
+  xvfb x11-utils x11-xkb-utils xkb-data
   openbox metacity
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   dpkg-dev desktop-file-utils appstream lintian debootstrap

@@ -11,6 +11,7 @@
 #include "present/window_state.h"
 #include "window/renderer.h"
 #include "window/window.h"
+#include "window/x11_hooks.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void carry_out(const window_actions& actions, int32_t frame_w, int32_t frame_h) 
 // Asks for a redraw about every 16 ms. The tick is a pause of 4 ms and a timer of 12 ms taken
 // as one timer of 16 ms: the same spacing with one wake-up of the window thread instead of two.
 void redraw_tick(int) {
+  x11_hooks::follow_keymap_changes();
   glutPostRedisplay();
   glutTimerFunc(1000 / 60, redraw_tick, 0);
 }

@@ -40,19 +40,6 @@ void on_freeglut_warning(const char* format, va_list arguments) {
   std::fprintf(stderr, "gloamfiend: %s\n", text);
 }
 
-void on_key_down(unsigned char key, int, int) {
-  on_character_key(key, true);
-}
-void on_key_up(unsigned char key, int, int) {
-  on_character_key(key, false);
-}
-void on_special_down(int key, int, int) {
-  on_special_key(key, true);
-}
-void on_special_up(int key, int, int) {
-  on_special_key(key, false);
-}
-
 }  // namespace
 
 bool window_has_framebuffer_object() {
@@ -98,10 +85,6 @@ void run(int argc, char** argv) {
   glutDisplayFunc(draw_window);
   glutTimerFunc(8, redraw_tick, 0);
   glutReshapeFunc(on_reshape);
-  glutKeyboardFunc(on_key_down);
-  glutKeyboardUpFunc(on_key_up);
-  glutSpecialFunc(on_special_down);
-  glutSpecialUpFunc(on_special_up);
   glutMainLoop();
 }
 

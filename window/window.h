@@ -10,10 +10,8 @@
 void draw_window();
 void redraw_tick(int value);
 void on_reshape(int width, int height);
-void on_character_key(unsigned char key, bool down);
-void on_special_key(int key, bool down);
 
-// Presses a key and carries out the full-screen switch that Alt+Enter asks for.
+// Presses a key (the key watch's report) and carries out the full-screen switch that Alt+Enter asks for.
 void deliver_key_press(int32_t code);
 
 // Full screen on the monitor that holds most of the window: through the window manager where

@@ -1,5 +1,5 @@
 // The game window's X11 hooks for what freeglut does not give: the close request, which must
-// leave the window open, and the keys freeglut has no callback for. Window thread only.
+// leave the window open, and the keys, which freeglut's callbacks would not all give. Window thread only.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -23,10 +23,15 @@ void watch_current_window(const window_reports& reports);
 // The game window being watched, or None before there is one. Any thread.
 Window watched_window();
 
-// The key watch on freeglut's display for the game window: reports Pause and Ctrl+Break (which
-// freeglut does not deliver) through reports.key_down/key_up, and makes a held key repeat as
-// presses without releases. Installed by watch_current_window.
+// The key watch on freeglut's display for the game window: reports every key of the window
+// (Pause and Ctrl+Break among them) through reports.key_down/key_up, in the order the keys
+// come, releases the keys held when the window loses the keyboard, and makes a held key repeat
+// as presses without releases. Installed by watch_current_window.
 void install_key_watch(Display* display, Window window, const window_reports& reports);
+
+// Reads the keymap again when the layout changed since the last call. Window thread, outside
+// any event hook (the hooks cannot call Xlib); the redraw tick calls it.
+void follow_keymap_changes();
 
 // Who the game window is, for the desktop: WM_CLASS (instance and class name), the icon in
 // the _NET_WM_ICON layout (width, height, 0xAARRGGBB pixels; one run per size) and, from the

@@ -385,6 +385,32 @@ void key_up(KeySym key) {
   XSync(client(), False);
 }
 
+KeyCode us_key(KeySym key_on_us_layout) {
+  // Key numbers of the US layout on the X server's default keymap, fixed here so that they
+  // still name the same keys while another layout is set.
+  static Display* const us_display = [] {
+    Display* display = XOpenDisplay(display_name().c_str());
+    if (!display) throw std::runtime_error("cannot connect to Xvfb " + display_name());
+    return display;
+  }();
+  return XKeysymToKeycode(us_display, key_on_us_layout);
+}
+
+void key_code_down(KeyCode code) {
+  XTestFakeKeyEvent(client(), code, True, CurrentTime);
+  XSync(client(), False);
+}
+
+void key_code_up(KeyCode code) {
+  XTestFakeKeyEvent(client(), code, False, CurrentTime);
+  XSync(client(), False);
+}
+
+bool set_layout(const std::string& layout) {
+  const std::string command = "setxkbmap -display " + display_name() + " " + layout + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
 void tap(KeySym key) {
   key_down(key);
   key_up(key);

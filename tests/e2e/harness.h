@@ -82,6 +82,13 @@ void focus(Window window);
 void key_down(KeySym key);
 void key_up(KeySym key);
 void tap(KeySym key);
+// A physical key by its key number (as the US layout numbers them, found with us_key), for
+// layouts on which the keysym names another key or none.
+KeyCode us_key(KeySym key_on_us_layout);
+void key_code_down(KeyCode code);
+void key_code_up(KeyCode code);
+// Sets the keyboard layout of the harness's X server with setxkbmap; false when it fails.
+bool set_layout(const std::string& layout);
 // Types text: each character pressed and released; capitals and shifted symbols with Shift_L.
 void type_text(const std::string& text);
 
