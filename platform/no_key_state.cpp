@@ -8,4 +8,8 @@ key_state query_key_state() {
   return {};
 }
 
+lock_state query_lock_state() {
+  return {};
+}
+
 }  // namespace platform
