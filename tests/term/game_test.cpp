@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/shortest_way.h"
 #include "tests/term/tmux_pane.h"
 
 namespace {
@@ -86,21 +87,7 @@ class played_game {
 
   // From location 1 to the car by the shortest way: east, south, east, east, south, west, south.
   ::testing::AssertionResult walk_to_car() {
-    struct step {
-      const char* key;
-      const char* scene_start;
-      int prompt_row;
-    };
-    const step steps[] = {
-        {"e", "With every step, the echo of your shoes making contact with", 22},
-        {"s", "In the distance, you hear a muffed cry, followed by a scream.", 21},
-        {"e", "The lamp posts begin to flicker. In the distance traffic lights", 22},
-        {"e", "With your heart racing, you feel the eye's of someone or something", 22},
-        {"s", "You have entered the parking lot. Though it's empty, you can't", 22},
-        {"w", "A gust of wind with the force of storm almost knocks you down. Just", 22},
-        {"s", "There you see your car. A sigh of relief is washed over your body.", 23},
-    };
-    for (const step& s : steps) {
+    for (const shortest_way_step& s : shortest_way) {
       std::string shown = std::string("> ") + static_cast<char>(s.key[0] - 'a' + 'A');
       if (auto entered = enter(s.key, shown); !entered) return entered;
       if (auto moved = wait_for_prompt(s.scene_start, s.prompt_row); !moved) return moved;
