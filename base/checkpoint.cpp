@@ -57,9 +57,12 @@ void statement_checkpoint(uint32_t line) {
     checkpoint_trace->push_back(line);
     flags.checkpoint_pending = 1;
   }
-  while (flags.program_paused.load() || flags.program_exiting.load()) {
+  // The key that ends a pause and the shutdown both wake the sleep.
+  for (;;) {
+    const uint32_t mark = platform::wake_mark();
     if (flags.program_exiting.load()) park_program_thread();
-    platform::sleep_ms(10);
+    if (!flags.program_paused.load()) break;
+    platform::sleep_until_woken(mark, idle_wait_ms);
   }
   if (flags.pending_error.load() != 0) {
     error_line = line;

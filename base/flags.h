@@ -40,5 +40,10 @@ struct runtime_flags {
 
 extern runtime_flags flags;
 
+// The longest sleep of a wait that nothing else times: the threads that set what such a wait
+// looks for (a key press, the shutdown) wake the sleepers (platform::wake_sleepers), so the
+// wait ends at once; this bounds only how late it sees a flag set without a wake.
+constexpr int idle_wait_ms = 100;
+
 // Puts every flag back to its start value. Start-up and tests only, while no other thread runs.
 void reset_runtime_flags();

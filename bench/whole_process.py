@@ -47,6 +47,29 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / ticks  # utime, stime
 
 
+def thread_wakeups(pid):
+    """{thread id: (thread name, wake-ups so far)} of a process: each thread's voluntary and
+    involuntary context switches from /proc. A thread that ends between two readings drops out."""
+    threads = {}
+    try:
+        tids = os.listdir(f"/proc/{pid}/task")
+    except FileNotFoundError:
+        return threads
+    for tid in tids:
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm") as f:
+                name = f.read().strip()
+            count = 0
+            with open(f"/proc/{pid}/task/{tid}/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+                        count += int(line.split()[1])
+        except (FileNotFoundError, ProcessLookupError):
+            continue
+        threads[int(tid)] = (name, count)
+    return threads
+
+
 def peak_rss_kib(pid):
     with open(f"/proc/{pid}/status") as f:
         for line in f:

@@ -27,6 +27,12 @@ long double seconds_until_deadline(double deadline, float time_budget, double no
   return static_cast<long double>(deadline) - reading;
 }
 
+countdown countdown_of(long double time_left) {
+  const long double shown = time_left > 0 ? time_left : 0;  // minus zero too
+  const float minutes = static_cast<float>(std::trunc(shown / 60));
+  return {minutes, static_cast<float>(shown - 60 * static_cast<long double>(minutes))};
+}
+
 std::string timed_command_entry() {
   event_check(239);
   const float prompt_column = static_cast<float>(cursor_column());
@@ -70,9 +76,10 @@ std::string timed_command_entry() {
     const long double time_left =
         seconds_until_deadline(game.deadline, game.time_budget, timer_seconds(0.001, 1));
     event_check(263);
-    const float clock_minutes = static_cast<float>(std::trunc(time_left / 60));
+    const countdown clock_shown = countdown_of(time_left);
+    const float clock_minutes = clock_shown.minutes;
     event_check(264);
-    const float clock_seconds = static_cast<float>(time_left - 60 * static_cast<long double>(clock_minutes));
+    const float clock_seconds = clock_shown.seconds;
     event_check(265);
     locate_cursor(2, 32, 0, 0, 0, 3);
     std::string clock;

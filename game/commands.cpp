@@ -74,7 +74,8 @@ void show_inventory() {
   event_check(108);
   print_line(109, "INVENTORY...");
   empty_line(110);
-  if (test(111, game.has_key == 1)) put_line("The key to your car. A 1999 rust red sedan.");
+  if (game.has_key == 1) put_line("The key to your car. A 1999 rust red sedan.");
+  event_check(111);  // a one-line IF: its check follows its body
   empty_line(112);
   print_line(113, "PRESS ANY KEY...");
   drain_keys(114);

@@ -36,7 +36,9 @@ inline void empty_line(uint32_t line) {
   event_check(line);
 }
 
-// An IF statement: makes the event check of its line, then gives the condition.
+// An IF statement whose body runs on lines of its own: makes the event check of its line,
+// then gives the condition. A one-line IF whose body prints (lines 54, 61 and 111) is one
+// statement like any print: its check comes after the body, whichever way the test went.
 inline bool test(uint32_t line, bool condition) {
   event_check(line);
   return condition;
@@ -85,3 +87,12 @@ std::string timed_command_entry();
 constexpr double seconds_per_day = 86400;
 constexpr double midnight_slack = 1;
 long double seconds_until_deadline(double deadline, float time_budget, double now);
+
+// The countdown of row 2: whole minutes and the seconds left over. Never below zero: a time-out
+// noticed late (on the help, inventory or a reply screen) reaches the entry with time_left
+// already negative, and the frame the window builds before the ending clears the screen would
+// otherwise show "-0:-3.120".
+struct countdown {
+  float minutes, seconds;
+};
+countdown countdown_of(long double time_left);

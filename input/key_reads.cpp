@@ -14,11 +14,12 @@ constexpr int wait_slice_ms = 9;
 // The script waits for a key (the intro, the inventory and the replies) in loops of read_key
 // alone; a yield per read would keep a processor busy for as long as the player reads the
 // screen. So once a few reads in a row have found key_buffer empty, with no code taken from
-// key_hit_queue between them, each further empty read naps. A loop that also takes codes (the
-// command entry empties both queues that way, one code and two reads per pass) is draining
-// and never naps: a nap per code would stall it for seconds behind a full key_hit_queue.
+// key_hit_queue between them, each further empty read sleeps until a key press (or anything
+// else that wakes the program thread's waits: a pause, the shutdown) wakes it, at most
+// idle_wait_ms. A loop that also takes codes (the command entry empties both queues that way,
+// one code and two reads per pass) is draining and never sleeps: a sleep per code would stall
+// it for seconds behind a full key_hit_queue.
 constexpr int empty_reads_before_nap = 8;
-constexpr int empty_read_nap_ms = 4;
 
 // THREADING: program thread only (read_key, key_hit, and keyboard_start before it runs).
 // Empty reads since the last pair read or code taken.
@@ -34,9 +35,11 @@ std::string read_key() {
   if (flags.pending_error.load() != 0) return {};
   // Yield on every call, so that a loop polling for a key does not starve the key handlers.
   platform::sleep_ms(0);
+  // Taken before the look, so that a key pressed between the look and the sleep ends it.
+  const uint32_t mark = platform::wake_mark();
   key_pair pair;
   if (!take_key_pair(pair)) {
-    if (++empty_reads_in_a_row > empty_reads_before_nap) platform::sleep_ms(empty_read_nap_ms);
+    if (++empty_reads_in_a_row > empty_reads_before_nap) platform::sleep_until_woken(mark, idle_wait_ms);
     return {};
   }
   empty_reads_in_a_row = 0;
@@ -59,11 +62,14 @@ void wait_key(int32_t seconds, int32_t given) {
   const double duration_ms = given != 0 ? seconds * 1000.0 : 0.0;
   const int64_t start = given != 0 ? ms_clock() : 0;
   for (;;) {
+    const uint32_t mark = platform::wake_mark();
     statement_checkpoint(0);
     if (flags.sleep_wake.load() != 0) return;
     if (flags.program_exiting.load() != 0) return;
     if (duration_ms <= 0) {
-      platform::sleep_ms(wait_slice_ms);
+      // Nothing is timed: a key press, a pause or the shutdown wakes the sleep, so each is
+      // served at once rather than at the end of a 9 ms slice.
+      platform::sleep_until_woken(mark, idle_wait_ms);
       continue;
     }
     const int64_t now = ms_clock();

@@ -5,8 +5,9 @@
 #include <string>
 
 // The oldest (character, scan code) pair of key_buffer as 0, 1 or 2 bytes. Yields first; once
-// a loop of reads alone keeps finding the buffer empty, each further empty read naps 4 ms, so
-// that polling for a key stays cheap.
+// a loop of reads alone keeps finding the buffer empty, each further empty read sleeps until
+// the next key press (or another wake of the program thread's waits), so that polling for a
+// key stays cheap.
 std::string read_key();
 // The oldest key_hit_code of key_hit_queue, or 0.
 int32_t key_hit();

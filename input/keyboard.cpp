@@ -84,6 +84,9 @@ key_press_result press_key(int32_t code) {
     }
   }
   flags.sleep_wake = 1;
+  // The program thread's waits sleep until a key press: a key for read_key, sleep_wake for
+  // wait_key, the pause or its end for the checkpoint.
+  platform::wake_sleepers();
   return result;
 }
 
@@ -136,7 +139,7 @@ void keyboard_start() {
 }
 
 void poll_lock_keys() {
-  const platform::key_state keys = platform::query_key_state();
-  follow_lock(key_caps_lock, keys.caps_lock_on);
-  follow_lock(key_num_lock, keys.num_lock_on);
+  const platform::lock_state locks = platform::query_lock_state();
+  follow_lock(key_caps_lock, locks.caps_lock_on);
+  follow_lock(key_num_lock, locks.num_lock_on);
 }

@@ -1,12 +1,16 @@
 // Linux: clocks, sleep, process exit, program path and the arithmetic-fault signal.
 #include <fpu_control.h>
+#include <linux/futex.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
@@ -14,9 +18,12 @@
 
 namespace platform {
 
+// CLOCK_BOOTTIME, not the steady clock: the steady clock (CLOCK_MONOTONIC) stands still while
+// the system is suspended, and the game's minutes are real minutes.
 int64_t monotonic_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 bool calendar_seconds(int64_t& seconds) {
@@ -43,7 +50,66 @@ void sleep_ms(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+namespace {
+
+// The wake-up count is the futex word the sleepers wait on: a sleeper waits only while it
+// still holds the mark it read, so a wake that comes between its look and its sleep is not
+// lost. The sleepers count spares a key press the system call when no one sleeps; with both
+// counters sequentially consistent, a waker that reads no sleeper has raised the count before
+// any later sleeper compares it.
+std::atomic<uint32_t> wake_count{0};
+std::atomic<int> sleepers{0};
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
+              std::atomic<uint32_t>::is_always_lock_free);
+
+uint32_t* futex_word() {
+  return reinterpret_cast<uint32_t*>(&wake_count);
+}
+
+}  // namespace
+
+uint32_t wake_mark() {
+  return wake_count.load();
+}
+
+void sleep_until_woken(uint32_t mark, int ms) {
+  if (ms <= 0) {
+    std::this_thread::yield();
+    return;
+  }
+  timespec timeout{ms / 1000, (ms % 1000) * 1'000'000L};
+  ++sleepers;
+  // Returns at the time-out, on a wake, at once when the count has moved on, or on a signal;
+  // every one of them ends this sleep.
+  syscall(SYS_futex, futex_word(), FUTEX_WAIT_PRIVATE, mark, &timeout, nullptr, 0);
+  --sleepers;
+}
+
+void wake_sleepers() {
+  ++wake_count;
+  if (sleepers.load() > 0) syscall(SYS_futex, futex_word(), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
+namespace {
+std::atomic<void (*)()> last_exit_step{nullptr};
+}  // namespace
+
+void before_exit(void (*last_step)()) {
+  last_exit_step = last_step;
+}
+
+void end_on_display_lost(const char* reason) {
+  // write(2) alone: another thread may hold stdio's lock.
+  const char prefix[] = "gloamfiend: ";
+  ssize_t ignored = write(STDERR_FILENO, prefix, sizeof prefix - 1);
+  ignored = write(STDERR_FILENO, reason, std::strlen(reason));
+  ignored = write(STDERR_FILENO, "\n", 1);
+  (void)ignored;
+  _exit(display_lost_exit_code);
+}
+
 void exit_process(int code) {
+  if (auto last_step = last_exit_step.exchange(nullptr)) last_step();
   std::fflush(nullptr);
   _exit(code);
 }

@@ -1,6 +1,6 @@
 // The platform seam: the operating-system services the runtime calls on, and nothing of a
 // window or a terminal. One line of duty per function. The real implementation lives in
-// platform/*.cpp (Linux; the key state from X11); tests link tests/fakes/fake_platform.cpp.
+// platform/*.cpp (Linux, the key state from X11; or Windows); tests link tests/fakes/fake_platform.cpp.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// Milliseconds of real elapsed time from an arbitrary fixed origin; never goes back.
+// Milliseconds of real elapsed time from an arbitrary fixed origin, counting time the system
+// spends suspended; never goes back.
 int64_t monotonic_ms();
 
 // Calendar time in whole seconds since the epoch; false when it cannot be read.
@@ -20,9 +21,33 @@ bool local_time_of_day(int64_t seconds, int& hour, int& minute, int& second);
 // Sleeps the calling thread for ms milliseconds; 0 gives up the rest of the time slice.
 void sleep_ms(int ms);
 
+// Sleeps that other threads can cut short. A thread that waits for something another thread
+// does (a flag, a key) reads wake_mark() first, then looks, and if it must wait calls
+// sleep_until_woken with that mark: the sleep ends after ms milliseconds, or as soon as some
+// thread calls wake_sleepers() after the mark was read (at once if one already has). It may
+// also end early for no reason, so the caller looks again and decides whether to sleep more.
+uint32_t wake_mark();
+void sleep_until_woken(uint32_t mark, int ms);
+// Ends every sleep_until_woken now under way or about to start. Any thread.
+void wake_sleepers();
+
 // Ends the process at once with the exit code, after flushing standard output and error.
-// No atexit handlers run, so no library clean-up can race with another thread.
+// No atexit handlers run, so no library clean-up can race with another thread; only the last
+// step given to before_exit runs first.
 [[noreturn]] void exit_process(int code);
+
+// The process's exit code when the display goes away (or breaks the connection) while the
+// program runs. 1 and 2 are taken by the display-mode check and critical runtime errors.
+constexpr int display_lost_exit_code = 3;
+
+// Ends the process at once with display_lost_exit_code after a one-line reason on standard
+// error, safe where another thread may hold stdio's lock. For the window system's and its
+// libraries' fatal display errors.
+[[noreturn]] void end_on_display_lost(const char* reason);
+
+// The one step exit_process takes before it flushes: a front end that changed the terminal
+// puts it back. Any thread; the step must not return to the caller's work.
+void before_exit(void (*last_step)());
 
 // Full path of the running program file; empty when it cannot be found.
 std::string program_path();
@@ -41,6 +66,15 @@ struct key_state {
   bool alt_left = false, alt_right = false;
 };
 key_state query_key_state();
+
+// Toggle state of Caps Lock and Num Lock now, for a poll on every other housekeeping pass.
+// Where the window system reports lock changes it follows those reports and waits for nothing;
+// elsewhere it asks.
+struct lock_state {
+  bool caps_lock_on = false;
+  bool num_lock_on = false;
+};
+lock_state query_lock_state();
 
 // Routes the arithmetic-fault signal (integer division by zero) of any thread to handler.
 void route_arithmetic_fault(void (*handler)());

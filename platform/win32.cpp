@@ -1,4 +1,4 @@
-// Windows: clocks, sleep, process exit, program path and the division fault.
+// Windows: clocks, sleeps, process exit, program path and the division fault.
 #include <windows.h>
 // timeapi.h needs the types of windows.h.
 #include <timeapi.h>
@@ -68,7 +68,50 @@ void sleep_ms(int ms) {
   Sleep(ms <= 0 ? 0 : static_cast<DWORD>(ms));
 }
 
+namespace {
+
+// Sleeps that other threads cut short wait on the wake count's address (WaitOnAddress): a
+// sleeper still holds the mark it read, so a wake that comes between its look and its sleep
+// is not lost.
+std::atomic<uint32_t> wake_count{0};
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
+              std::atomic<uint32_t>::is_always_lock_free);
+
+std::atomic<void (*)()> last_exit_step{nullptr};
+
+}  // namespace
+
+uint32_t wake_mark() {
+  return wake_count.load();
+}
+
+void sleep_until_woken(uint32_t mark, int ms) {
+  use_fine_timer();
+  if (ms <= 0) {
+    Sleep(0);
+    return;
+  }
+  // Returns at the time-out, on a wake, or at once when the count has moved on; every one of
+  // them ends this sleep.
+  WaitOnAddress(&wake_count, &mark, sizeof mark, static_cast<DWORD>(ms));
+}
+
+void wake_sleepers() {
+  ++wake_count;
+  WakeByAddressAll(&wake_count);
+}
+
+void before_exit(void (*last_step)()) {
+  last_exit_step = last_step;
+}
+
+void end_on_display_lost(const char* reason) {
+  std::fprintf(stderr, "gloamfiend: %s\n", reason);
+  exit_process(display_lost_exit_code);
+}
+
 void exit_process(int code) {
+  if (auto last_step = last_exit_step.exchange(nullptr)) last_step();
   std::fflush(nullptr);
   // TerminateProcess runs nothing of the process on the way out: no atexit handlers and no
   // DLL detach routines (freeglut's, the GL driver's), which could otherwise race with the

@@ -32,4 +32,8 @@ key_state query_key_state() {
   return keys;
 }
 
+lock_state query_lock_state() {
+  return {toggled(VK_CAPITAL), toggled(VK_NUMLOCK)};
+}
+
 }  // namespace platform

@@ -52,6 +52,9 @@ int take_build_slot() {
 bool snapshot_changed_page(int32_t& width, int32_t& height, int& colours) {
   std::lock_guard lock(page_lock);
   const surface& page = display_surface();
+  // A mode switch that ran out of memory has freed the old pages and made no new one: the
+  // selectors name an empty record until its 502 box ends the program. Nothing to show.
+  if (page.in_use == 0 || !page.pixels || !page.palette) return false;
   width = page.width;
   height = page.height;
   // Pages of this program have at most 8 bits per pixel; the palette has 256 entries.

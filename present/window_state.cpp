@@ -101,6 +101,7 @@ window_actions plan_window(int32_t frame_w, int32_t frame_h) {
       if (w.fullscreen_mode.load() != fullscreen_off) {
         w.resize_pending = true;
         actions.reshape_to_frame = true;
+        actions.leave_fullscreen = true;
       }
     } else if (w.fullscreen_mode.load() == fullscreen_off) {
       actions.enter_fullscreen = true;

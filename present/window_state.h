@@ -75,7 +75,8 @@ bool window_needs_drawing(int64_t built_number, bool newly_taken);
 // What draw_window must ask freeglut for after taking a frame of frame_w x frame_h.
 struct window_actions {
   bool reshape_to_frame = false;  // glutReshapeWindow(frame size) and a redisplay
-  bool enter_fullscreen = false;  // glutFullScreen
+  bool enter_fullscreen = false;  // full screen on the window's monitor
+  bool leave_fullscreen = false;  // back to a window where it was, with reshape_to_frame
 };
 // Notes the frame size, keeps the window at it and carries out a pending full-screen
 // request (once no resize is pending). Then computes the placement for the window size.

@@ -21,6 +21,9 @@ namespace front_end {
 // process with exit code 1 when the display cannot show the game.
 void run(int argc, char** argv);
 
+// The text of --help: how to start and play the game with this front end.
+const char* usage();
+
 }  // namespace front_end
 
 // The user asked to close the game: the housekeeping thread ends the program at once.

@@ -66,10 +66,14 @@ void program_thread_main(game_script script) {
 }
 
 void timer_event_loop() {
-  // No timed event is ever armed, so the thread only waits for the end of the program. Its
-  // poll bounds nothing but the shutdown, which itself waits in 16 ms steps; polling every
-  // millisecond cost more CPU than presenting an unchanged page.
-  while (!flags.program_exiting.load()) platform::sleep_ms(16);
+  // No timed event is ever armed, so the thread only waits for the end of the program. The
+  // shutdown wakes it, so it ends at once; while the game runs it wakes only every
+  // idle_wait_ms.
+  for (;;) {
+    const uint32_t mark = platform::wake_mark();
+    if (flags.program_exiting.load()) break;
+    platform::sleep_until_woken(mark, idle_wait_ms);
+  }
   flags.threads_done |= thread_done_timer;
 }
 
@@ -77,8 +81,8 @@ void housekeeping_loop() {
   bool odd_pass = false;
   for (;;) {
     if (flags.exit_requests.load() != 0) run_shutdown();
-    platform::sleep_ms(15);
-    platform::sleep_ms(1);
+    // A pass of 15 ms and 1 ms more, slept in one piece.
+    platform::sleep_ms(16);
     if (flags.stop_requested.load()) run_shutdown();
     odd_pass = !odd_pass;
     if (odd_pass) {
@@ -92,6 +96,8 @@ void housekeeping_loop() {
 void run_shutdown() {
   flags.program_exiting = 1;
   flags.checkpoint_pending = 1;
+  // The program thread and the timer-event thread may be asleep in a wait for either flag.
+  platform::wake_sleepers();
   while (flags.threads_done.load() != threads_all_done) platform::sleep_ms(16);
   platform::exit_process(0);
 }

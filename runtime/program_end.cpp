@@ -1,7 +1,5 @@
 #include "runtime/program_end.h"
 
-#include <algorithm>
-
 #include "base/checkpoint.h"
 #include "base/flags.h"
 #include "input/key_reads.h"
@@ -13,10 +11,10 @@
 namespace {
 
 constexpr int font_height = 16;
+// The prompt reads a key every 100 ms, and at once when a key press wakes its sleep; the
+// shutdown wakes it too, so a close request while the prompt waits ends the program as quickly
+// as anywhere else.
 constexpr int key_poll_ms = 100;
-// The longest sleep between two looks at program_exiting, as in every other runtime wait: a
-// close request while the prompt waits ends the program as quickly as anywhere else.
-constexpr int exit_watch_ms = 9;
 
 }  // namespace
 
@@ -39,11 +37,10 @@ void end_program() {
   // The time-out ending leaves presentation manual; the prompt must still be shown.
   hand_off.auto_present_state = auto_present_automatic;
 
-  for (;;) {
-    for (int slept = 0; slept < key_poll_ms; slept += exit_watch_ms) {
-      platform::sleep_ms(std::min(exit_watch_ms, key_poll_ms - slept));
-      if (flags.program_exiting.load()) park_program_thread();
-    }
+  for (uint32_t mark = platform::wake_mark();;) {
+    platform::sleep_until_woken(mark, key_poll_ms);
+    mark = platform::wake_mark();
+    if (flags.program_exiting.load()) park_program_thread();
     if (!read_key().empty()) break;
   }
   flags.stop_requested = 1;

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit, headless and end-to-end
-# tests (each end-to-end test starts its own Xvfb), the same unit and headless tests under
-# ASan+UBSan and under TSan, the Windows build with its tests under wine, short fuzzing runs,
-# and the formatting check. Exits non-zero on any failure.
+# tests (each end-to-end test starts its own Xvfb), the terminal tests (label term, each in
+# tmux panes of its own), the same unit and headless tests under ASan+UBSan and under TSan,
+# the Windows build with its tests under wine, short fuzzing runs, the formatting check, and
+# the package: built as a packager builds it and validated, and (as root) installed into a
+# fresh Debian root and played there. Exits non-zero on any failure. The presets build with
+# warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh windows
@@ -55,6 +58,16 @@ if [ -d tests/fuzz ] && ls tests/fuzz/*.cpp >/dev/null 2>&1; then
   cmake --build --preset fuzz -j "$jobs"
   tools/run-fuzzers.sh "${FUZZ_SECONDS:-60}"
 fi
+
+# The install test counts as one test; without root only the package is built and validated.
+if [ "$(id -u)" -eq 0 ]; then
+  step "install test: the .deb in a fresh Debian 12 root"
+  tools/install-test.sh
+else
+  step "package (the install test needs root: sudo tools/install-test.sh)"
+  tools/package.sh
+fi
+passed=$((passed + 1))
 
 step "all tests passed"
 echo "check: $passed passed, 0 failed"

@@ -10,8 +10,12 @@ packages=(
   g++ cmake ninja-build pkg-config python3
   clang clang-format libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  freeglut3-dev libglew-dev libglu1-mesa-dev libgl-dev libx11-dev libxtst-dev
-  xvfb
+  freeglut3-dev libglew-dev libglu1-mesa-dev libgl-dev libx11-dev libxtst-dev libxrandr-dev libxinerama-dev
+  xvfb x11-utils x11-xkb-utils xkb-data
+  openbox metacity
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
+  dpkg-dev desktop-file-utils appstream lintian debootstrap
+  libncurses-dev tmux faketime
 )
 
 windows=0

@@ -7,11 +7,11 @@
 #include <cmath>
 
 #include "base/flags.h"
-#include "platform/platform.h"
 #include "present/frames.h"
 #include "present/window_state.h"
 #include "window/renderer.h"
 #include "window/window.h"
+#include "window/window_hooks.h"
 
 namespace {
 
@@ -34,24 +34,24 @@ window_rect map_frame_rect(const placement& p, int32_t fx0, int32_t fy0, int32_t
 }
 
 void carry_out(const window_actions& actions, int32_t frame_w, int32_t frame_h) {
-  if (actions.reshape_to_frame) {
+  if (actions.leave_fullscreen) {
+    leave_full_screen(frame_w, frame_h);
+    glutPostRedisplay();
+  } else if (actions.reshape_to_frame) {
     glutReshapeWindow(frame_w, frame_h);
     glutPostRedisplay();
   }
-  if (actions.enter_fullscreen) {
-    // Without a window manager freeglut's full screen only moves and resizes the window, and
-    // it keeps the window's own position; put the window at the screen's corner first.
-    glutPositionWindow(0, 0);
-    glutFullScreen();
-  }
+  if (actions.enter_fullscreen) enter_full_screen();
 }
 
 }  // namespace
 
+// Asks for a redraw about every 16 ms. The tick is a pause of 4 ms and a timer of 12 ms taken
+// as one timer of 16 ms: the same spacing with one wake-up of the window thread instead of two.
 void redraw_tick(int) {
+  window_hooks::follow_keymap_changes();
   glutPostRedisplay();
-  platform::sleep_ms(4);
-  glutTimerFunc(1000 / 60 - 4, redraw_tick, 0);
+  glutTimerFunc(1000 / 60, redraw_tick, 0);
 }
 
 void draw_window() {

@@ -1,5 +1,6 @@
-// The game window's reports that freeglut does not give on Windows, taken in a subclass of
-// freeglut's window procedure, on the window thread:
+// The game window's hooks on Windows. Keys come from freeglut's keyboard callbacks, mended in
+// a subclass of freeglut's window procedure, which also takes what freeglut does not give; all
+// on the window thread:
 // - WM_CLOSE: freeglut would destroy the window and end the process under the running
 //   threads; it becomes the close request and the window stays open.
 // - VK_PAUSE and VK_CANCEL (Ctrl+Break): freeglut has no callback for them.
@@ -16,16 +17,21 @@
 // - The system menu's keyboard activation (SC_KEYMENU, after Alt or F10 alone): its modal
 //   loop would hold the window thread, and with it every drawing, until another key.
 #include <windows.h>
+// freeglut.h needs the types of windows.h.
+#include <GL/freeglut.h>
+
+#include <vector>
 
 #include "input/keyboard.h"
+#include "window/glut_keys.h"
 #include "window/window_hooks.h"
-#include "window/window_keys.h"
 
 namespace window_hooks {
 
 namespace {
 
 // Written once on the window thread before the subclass is installed; read by it there.
+HWND game_window = nullptr;
 WNDPROC freeglut_procedure = nullptr;
 window_reports reports{};
 UINT backspace_scan_code = 0;
@@ -70,6 +76,40 @@ unsigned char character_with_ctrl(WPARAM key, LPARAM details) {
   return c;
 }
 
+void report(int32_t code, bool down) {
+  (down ? reports.key_down : reports.key_up)(code);
+}
+
+void on_character_key(unsigned char key, bool down) {
+  const int reported = glutGetModifiers();
+  const bool ctrl = (reported & GLUT_ACTIVE_CTRL) != 0;
+  const bool shift = shift_for_character((reported & GLUT_ACTIVE_SHIFT) != 0, held_modifiers().shift,
+                                         key_is_held(key_caps_lock));
+  report(character_key_code(key, ctrl, shift), down);
+}
+
+void on_special_key(int key, bool down) {
+  const int32_t code = special_key_code(key);
+  if (code != 0) report(code, down);
+}
+
+// A Windows icon of one run of the _NET_WM_ICON layout (width, height, then 0xAARRGGBB
+// pixels, which lie in memory as the blue, green, red, alpha bytes a 32-bit icon takes); the
+// mask is all clear, so the alpha decides. nullptr when no run has that size.
+HICON icon_of_size(const window_hooks::window_identity& identity, uint32_t side) {
+  for (size_t at = 0; at + 2 <= identity.icon_items;) {
+    const uint32_t width = identity.icon[at], height = identity.icon[at + 1];
+    if (width == side && height == side) {
+      // The mask's rows are padded to 16 bits.
+      const std::vector<BYTE> mask(((side + 15) / 16) * 2 * side, 0);
+      return CreateIcon(nullptr, static_cast<int>(side), static_cast<int>(side), 1, 32, mask.data(),
+                        reinterpret_cast<const BYTE*>(identity.icon + at + 2));
+    }
+    at += 2 + size_t{width} * height;
+  }
+  return nullptr;
+}
+
 LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_CLOSE:
@@ -81,16 +121,15 @@ LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPAR
     case WM_SYSKEYUP: {
       const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
       if (w == VK_PAUSE || w == VK_CANCEL) {
-        (down ? reports.key_down : reports.key_up)(w == VK_PAUSE ? key_pause : key_break);
+        report(w == VK_PAUSE ? key_pause : key_break, down);
         return 0;
       }
       if (w == VK_BACK) {
-        (down ? reports.key_down : reports.key_up)(code_backspace);
+        report(code_backspace, down);
         return 0;
       }
       if (w >= '0' && w <= '9' && !has_character(w, l)) {
-        (down ? reports.key_down
-              : reports.key_up)(character_key_code(character_with_ctrl(w, l), true, false));
+        report(character_key_code(character_with_ctrl(w, l), true, false), down);
         return 0;
       }
       if (!down && !freeglut_knows(w) && !has_character(w, l)) return 0;
@@ -111,15 +150,37 @@ LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPAR
 
 }  // namespace
 
+void watch_display_connection() {
+  // A Windows program has no connection to a display server that could break under it.
+}
+
 void watch_current_window(const window_reports& window_reports) {
   // freeglut has just made the window's GL context current; its device context leads to the
   // window.
-  const HWND window = WindowFromDC(wglGetCurrentDC());
-  if (!window) return;
+  game_window = WindowFromDC(wglGetCurrentDC());
+  if (!game_window) return;
   reports = window_reports;
   backspace_scan_code = MapVirtualKeyA(VK_BACK, MAPVK_VK_TO_VSC);
   freeglut_procedure = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(game_window_procedure)));
+      SetWindowLongPtrA(game_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(game_window_procedure)));
+  glutKeyboardFunc([](unsigned char key, int, int) { on_character_key(key, true); });
+  glutKeyboardUpFunc([](unsigned char key, int, int) { on_character_key(key, false); });
+  glutSpecialFunc([](int key, int, int) { on_special_key(key, true); });
+  glutSpecialUpFunc([](int key, int, int) { on_special_key(key, false); });
+}
+
+void name_current_window(const window_identity& identity) {
+  // The window's class is freeglut's; what a Windows desktop shows of the game is its icons,
+  // the small one in the title bar and the large one in the task switcher.
+  if (!game_window) return;
+  if (HICON small_icon = icon_of_size(identity, 16))
+    SendMessageA(game_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon));
+  if (HICON large_icon = icon_of_size(identity, 32))
+    SendMessageA(game_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large_icon));
+}
+
+void follow_keymap_changes() {
+  // Windows gives the characters of the layout in force with each key; nothing to follow.
 }
 
 }  // namespace window_hooks

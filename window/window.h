@@ -10,11 +10,15 @@
 void draw_window();
 void redraw_tick(int value);
 void on_reshape(int width, int height);
-void on_character_key(unsigned char key, bool down);
-void on_special_key(int key, bool down);
 
-// Presses a key and carries out the full-screen switch that Alt+Enter asks for.
+// Presses a key (the key watch's report) and carries out the full-screen switch that Alt+Enter asks for.
 void deliver_key_press(int32_t code);
+
+// Full screen on the monitor that holds most of the window: through the window manager where
+// one takes full-screen requests, by moving and resizing the window to the monitor otherwise.
+void enter_full_screen();
+// Back to a window of width x height, where it was before full screen.
+void leave_full_screen(int width, int height);
 
 // Whether the GL_EXT_framebuffer_object extension was found at start-up.
 bool window_has_framebuffer_object();

@@ -1,62 +1,82 @@
 #include "window/window_keys.h"
 
+#include <X11/keysym.h>
+
 #include "input/keyboard.h"
 
-int32_t character_key_code(unsigned char key, bool ctrl, bool shift) {
-  int32_t code = key;
-  if (ctrl) {
-    // Ctrl+Enter arrives as line feed and stays Enter; it is not Ctrl+M.
-    if (code == 10)
-      code = 13;
-    else if (code >= 1 && code <= 26)
-      code += shift ? 64 : 96;
+namespace {
+
+// Keysyms with a code of their own, beside the characters.
+struct named_key {
+  uint32_t keysym;
+  int32_t code;
+};
+
+constexpr int32_t delete_code = 0x5300;
+
+constexpr named_key named_keys[] = {
+    {XK_BackSpace, 8},        {XK_Tab, 9},
+    {XK_ISO_Left_Tab, 9},  // Tab under Shift; Shift itself comes from held_keys
+    {XK_Return, 13},          {XK_KP_Enter, 13},
+    {XK_Escape, 27},          {XK_KP_Space, 32},
+    {XK_KP_Tab, 9},           {XK_KP_Multiply, '*'},
+    {XK_KP_Add, '+'},         {XK_KP_Separator, ','},
+    {XK_KP_Subtract, '-'},    {XK_KP_Decimal, '.'},
+    {XK_KP_Divide, '/'},      {XK_KP_Equal, '='},
+    {XK_Home, 0x4700},        {XK_KP_Home, 0x4700},
+    {XK_Up, 0x4800},          {XK_KP_Up, 0x4800},
+    {XK_Prior, 0x4900},       {XK_KP_Prior, 0x4900},
+    {XK_Left, 0x4B00},        {XK_KP_Left, 0x4B00},
+    {XK_Right, 0x4D00},       {XK_KP_Right, 0x4D00},
+    {XK_End, 0x4F00},         {XK_KP_End, 0x4F00},
+    {XK_Down, 0x5000},        {XK_KP_Down, 0x5000},
+    {XK_Next, 0x5100},        {XK_KP_Next, 0x5100},
+    {XK_Insert, 0x5200},      {XK_KP_Insert, 0x5200},
+    {XK_Delete, delete_code}, {XK_KP_Delete, delete_code},
+    {XK_F11, 0x8500},         {XK_F12, 0x8600},
+};
+
+bool is_dead_key(uint32_t keysym) {
+  return keysym >= XK_dead_grave && keysym <= XK_dead_greek;
+}
+
+// A keysym that stands for a character: Latin-1 directly, the other legacy character sets
+// below the function keys, and Unicode keysyms. Returns the character, or -1 for none.
+int64_t character_of(uint32_t keysym) {
+  constexpr uint32_t unicode = 0x01000000;
+  if (keysym >= unicode && keysym <= unicode + 0x10FFFF) return keysym - unicode;
+  if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) return keysym;
+  if (keysym >= 0x100 && keysym < 0xFE00) return 0x100;  // some character of another script
+  return -1;
+}
+
+}  // namespace
+
+int32_t keysym_key_code(uint32_t keysym) {
+  if (keysym >= XK_F1 && keysym <= XK_F10) return static_cast<int32_t>(0x3B + keysym - XK_F1) * 256;
+  for (const named_key& key : named_keys) {
+    if (key.keysym == keysym) return key.code;
   }
-  if (code == 127) code = 21248;
+  if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return static_cast<int32_t>('0' + keysym - XK_KP_0);
+  // A dead key types nothing of its own, but it is a key press all the same.
+  if (is_dead_key(keysym)) return key_code_zero_char;
+  const int64_t character = character_of(keysym);
+  if (character < 0) return 0;
+  // The code page of the game's screen is shown only for the characters the layout gives as
+  // single bytes (Latin-1); every other character still counts as a key.
+  if ((character >= 0x20 && character <= 0x7E) || (character >= 0xA0 && character <= 0xFF))
+    return static_cast<int32_t>(character);
+  return key_code_zero_char;
+}
+
+bool keys_down::press(uint8_t key, int32_t code, bool modifier) {
+  if (modifier && codes_[key] != 0) return false;
+  codes_[key] = code;
+  return true;
+}
+
+int32_t keys_down::release(uint8_t key) {
+  const int32_t code = codes_[key];
+  codes_[key] = 0;
   return code;
-}
-
-bool shift_for_character(bool reported_shift, bool held_shift, bool caps_lock_on) {
-  return held_shift || (reported_shift && !caps_lock_on);
-}
-
-int32_t special_key_code(int glut_key) {
-  if (glut_key >= 1 && glut_key <= 10) return (0x3B + glut_key - 1) * 256;  // F1 to F10
-  switch (glut_key) {
-    case 11:
-      return 0x8500;  // F11
-    case 12:
-      return 0x8600;  // F12
-    case 100:
-      return 0x4B00;  // Left
-    case 101:
-      return 0x4800;  // Up
-    case 102:
-      return 0x4D00;  // Right
-    case 103:
-      return 0x5000;  // Down
-    case 104:
-      return 0x4900;  // Page Up
-    case 105:
-      return 0x5100;  // Page Down
-    case 106:
-      return 0x4700;  // Home
-    case 107:
-      return 0x4F00;  // End
-    case 108:
-      return 0x5200;  // Insert
-    case 112:
-      return key_left_shift;  // GLUT_KEY_SHIFT_L
-    case 113:
-      return key_right_shift;  // GLUT_KEY_SHIFT_R
-    case 114:
-      return key_left_ctrl;  // GLUT_KEY_CTRL_L
-    case 115:
-      return key_right_ctrl;  // GLUT_KEY_CTRL_R
-    case 116:
-      return key_left_alt;  // GLUT_KEY_ALT_L
-    case 117:
-      return key_right_alt;  // GLUT_KEY_ALT_R
-    default:
-      return 0;
-  }
 }

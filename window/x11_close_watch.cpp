@@ -1,11 +1,12 @@
-// The game window's reports that freeglut does not give: the close request, which must
-// leave the window open, and (through the key watch) the keys freeglut has no callback for.
+// The game window's X11 hooks for what freeglut does not give: the close request, which must
+// leave the window open; the watch on the display connection; and (through the key watch) the keys.
 //
 // freeglut destroys its window when the window manager's WM_DELETE_WINDOW message arrives,
 // and has no option to keep it. We therefore take the message away before freeglut sees it:
 // an Xlib wire-to-event hook for ClientMessage on freeglut's own connection runs as Xlib
 // reads each event off the wire, on the window thread, so nothing races with freeglut's own
 // reads. The hook runs with the display locked: it sets a flag and calls no Xlib.
+#include "platform/x11_connections.h"
 #include "window/x11_hooks.h"
 // Xlibint.h (for XESetWireToEvent and the wire event type) defines min and max as macros;
 // it comes after every C++ header.
@@ -13,6 +14,8 @@
 #include <X11/Xlibint.h>
 #undef min
 #undef max
+
+#include <atomic>
 
 namespace x11_hooks {
 
@@ -24,6 +27,8 @@ Atom wm_protocols = None;
 Atom wm_delete_window = None;
 Window game_window = None;
 void (*report_close)() = nullptr;
+// The same window for other threads (message boxes place themselves by it).
+std::atomic<Window> shared_game_window{None};
 Bool (*convert_client_message)(Display*, XEvent*, xEvent*) = nullptr;
 
 bool is_close_request(const XEvent& event) {
@@ -46,6 +51,10 @@ Bool matches_close_request(Display*, XEvent* event, XPointer) {
 
 }  // namespace
 
+Window watched_window() {
+  return shared_game_window.load();
+}
+
 }  // namespace x11_hooks
 
 void window_hooks::watch_current_window(const window_reports& reports) {
@@ -56,6 +65,7 @@ void window_hooks::watch_current_window(const window_reports& reports) {
   wm_protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   wm_delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
   game_window = window;
+  shared_game_window = window;
   report_close = reports.close_requested;
   convert_client_message = XESetWireToEvent(display, ClientMessage, on_client_message_from_wire);
   // A request that Xlib read before the hook was in place already waits in the queue, where
@@ -63,4 +73,8 @@ void window_hooks::watch_current_window(const window_reports& reports) {
   XEvent queued;
   while (XCheckIfEvent(display, &queued, matches_close_request, nullptr)) report_close();
   install_key_watch(display, window, reports);
+}
+
+void window_hooks::watch_display_connection() {
+  platform::watch_x_connections();
 }

@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "base/message_box.h"
+#include "platform/x11_connections.h"
+#include "present/monitors.h"
 #include "screen/font.h"
+#include "window/x11_desktop.h"
+#include "window/x11_hooks.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -117,14 +121,19 @@ box_answer run_box(Display* display, std::string_view caption, std::string_view 
   }
   const box_answer cancel = buttons == box_buttons::ok ? box_answer::ok : box_answer::no;
 
-  const int screen_width = DisplayWidth(display, screen), screen_height = DisplayHeight(display, screen);
+  // Centred on the monitor that holds most of the game window (the primary one before the
+  // window exists).
+  const std::vector<screen_rect> monitors = x11_desktop::monitors(display);
+  const Window game = x11_hooks::watched_window();
+  const screen_rect game_rect = game != None ? x11_desktop::window_rect(display, game) : screen_rect{};
+  const screen_rect place = centred_in(
+      monitors[static_cast<size_t>(monitor_holding_most(monitors, game_rect))], box.width, box.height);
   XSetWindowAttributes attributes{};
   attributes.background_pixel = box.white;
   attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | StructureNotifyMask;
   box.window =
-      XCreateWindow(display, RootWindow(display, screen), std::max(0, (screen_width - box.width) / 2),
-                    std::max(0, (screen_height - box.height) / 2), box.width, box.height, 1, CopyFromParent,
-                    InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+      XCreateWindow(display, RootWindow(display, screen), place.x, place.y, box.width, box.height, 1,
+                    CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
   const std::string title(caption);
   XStoreName(display, box.window, title.c_str());
   // Ask a window manager, where one runs, for a dialog kept above other windows.
@@ -137,7 +146,9 @@ box_answer run_box(Display* display, std::string_view caption, std::string_view 
   XChangeProperty(display, box.window, XInternAtom(display, "_NET_WM_STATE", False), XA_ATOM, 32,
                   PropModeReplace, reinterpret_cast<unsigned char*>(&above), 1);
   XSizeHints hints{};
-  hints.flags = PMinSize | PMaxSize;
+  hints.flags = PPosition | PMinSize | PMaxSize;
+  hints.x = place.x;
+  hints.y = place.y;
   hints.min_width = hints.max_width = box.width;
   hints.min_height = hints.max_height = box.height;
   XSetWMNormalHints(display, box.window, &hints);
@@ -200,6 +211,7 @@ box_answer message_box(std::string_view caption, std::string_view text, box_butt
   // One box at a time: a second caller waits for the first box's answer.
   static std::mutex one_box;
   std::lock_guard lock(one_box);
+  platform::watch_x_connections();
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),

@@ -11,6 +11,7 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/support/screen_decoder.h"
+#include "tests/support/shortest_way.h"
 
 namespace {
 
@@ -67,12 +68,15 @@ class played_game {
     });
   }
 
-  ::testing::AssertionResult leave_intro() {
+  // Leaves the intro with a key, given by its key number (Space by default).
+  ::testing::AssertionResult leave_intro(KeyCode key = 0) {
     if (auto seen = wait_for("the intro", [](const screen_grid& g) { return row_reads(g, 7, "right?"); });
         !seen) {
       return seen;
     }
-    e2e::tap(XK_space);
+    if (key == 0) key = e2e::us_key(XK_space);
+    e2e::key_code_down(key);
+    e2e::key_code_up(key);
     return wait_for_prompt("A cold breeze brushes past you. On a moonless night and not a", 22);
   }
 
@@ -95,21 +99,7 @@ class played_game {
 
   // From location 1 to the car by the shortest way: east, south, east, east, south, west, south.
   ::testing::AssertionResult walk_to_car() {
-    struct step {
-      const char* key;
-      const char* scene_start;
-      int prompt_row;
-    };
-    const step steps[] = {
-        {"e", "With every step, the echo of your shoes making contact with", 22},
-        {"s", "In the distance, you hear a muffed cry, followed by a scream.", 21},
-        {"e", "The lamp posts begin to flicker. In the distance traffic lights", 22},
-        {"e", "With your heart racing, you feel the eye's of someone or something", 22},
-        {"s", "You have entered the parking lot. Though it's empty, you can't", 22},
-        {"w", "A gust of wind with the force of storm almost knocks you down. Just", 22},
-        {"s", "There you see your car. A sigh of relief is washed over your body.", 23},
-    };
-    for (const step& s : steps) {
+    for (const shortest_way_step& s : shortest_way) {
       std::string shown = std::string("> ") + static_cast<char>(s.key[0] - 'a' + 'A');
       if (auto entered = enter(s.key, shown); !entered) return entered;
       if (auto moved = wait_for_prompt(s.scene_start, s.prompt_row); !moved) return moved;
@@ -172,6 +162,52 @@ TEST(Game, QuitShowsThePromptUnderTheLastTurn) {
   const auto code = game.program().wait_exit(screen_timeout_ms);
   ASSERT_TRUE(code.has_value());
   EXPECT_EQ(*code, 0);
+}
+
+// Alt+Shift (a layout switch on many desktops) in both orders: Alt is Meta while Shift is down,
+// and a lost release would leave Alt held, so that Enter switched full screen instead.
+TEST(Game, ACommandSubmitsAfterAltShiftChords) {
+  played_game game;
+  ASSERT_NE(game.window(), None);
+  ASSERT_TRUE(game.leave_intro());
+  for (const bool alt_up_first : {true, false}) {
+    e2e::key_down(XK_Alt_L);
+    e2e::key_down(XK_Shift_L);
+    e2e::key_up(alt_up_first ? XK_Alt_L : XK_Shift_L);
+    e2e::key_up(alt_up_first ? XK_Shift_L : XK_Alt_L);
+  }
+  ASSERT_TRUE(game.enter("help", "> HELP"));
+  ASSERT_TRUE(game.wait_for("the help screen", [](const screen_grid& grid) {
+    return row_reads(grid, 1, "HERE ARE SOME BASIC COMMANDS THAT CAN BE USED IN THE GAME...");
+  }));
+}
+
+// A letter key leaves the intro on every layout, also where it gives a letter the screen's code
+// page has not (Cyrillic); on the Latin layouts its letter is typed at the prompt.
+TEST(Game, ALetterKeyLeavesTheIntroOnEachLayout) {
+  struct restore_us {
+    ~restore_us() { e2e::set_layout("us"); }
+  } restore;
+  const KeyCode a = e2e::us_key(XK_a), q = e2e::us_key(XK_q);
+  const struct {
+    const char* layout;
+    const char* typed;  // what the q key types at the prompt; nothing for a non-Latin layout
+  } layouts[] = {{"us", "> Q"}, {"de", "> Q"}, {"fr", "> A"}, {"ru", ">"}};
+  for (const auto& l : layouts) {
+    ASSERT_TRUE(e2e::set_layout(l.layout)) << l.layout;
+    played_game game;
+    ASSERT_NE(game.window(), None) << l.layout;
+    ASSERT_TRUE(game.leave_intro(a)) << l.layout;
+    e2e::key_code_down(q);
+    e2e::key_code_up(q);
+    e2e::type_text(" ");
+    EXPECT_TRUE(game.wait_for(
+        std::string("the line \"") + l.typed + "\" and a space",
+        [&](const screen_grid& grid) { return grid.row_text(22).rfind(std::string(l.typed) + " ", 0) == 0; }))
+        << l.layout;
+    e2e::send_close_request(game.window());
+    EXPECT_EQ(game.program().wait_exit(screen_timeout_ms), std::optional<int>(0)) << l.layout;
+  }
 }
 
 TEST(Game, ClosingTheWindowDuringTheCommandEntryEndsIt) {

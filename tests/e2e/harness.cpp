@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -26,58 +28,172 @@ const uint32_t vga_colors[16] = {0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA,
 
 namespace {
 
-// The private X server of this test binary.
+// Xorg's dummy driver with room for two 1920x1080 monitors side by side.
+const char* const dummy_xorg_config = R"(Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 3840 1080
+  EndSubSection
+EndSection
+)";
+
+// Starts argv with standard output and error to output_path (or /dev/null); it ends with us.
+pid_t spawn(const std::vector<std::string>& argv, const std::string& output_path = "/dev/null") {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+    std::vector<char*> args;
+    for (const auto& argument : argv) args.push_back(const_cast<char*>(argument.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void stop(pid_t& pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  pid = -1;
+}
+
+// The window a root property names, if that window names itself the same way (a live manager).
+bool manager_running(Display* display) {
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  auto named = [&](Window window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window value = None;
+    if (XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && count == 1)
+      value = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return value;
+  };
+  const Window manager = named(DefaultRootWindow(display));
+  return manager != None && named(manager) == manager;
+}
+
+int ignore_x_errors(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// The private X server of this test binary, and the window manager on it.
 struct server {
   pid_t pid = -1;
+  pid_t manager_pid = -1;
   std::string name;
+  std::string folder;  // Xorg's config and log
   Display* display = nullptr;
 
-  server() {
+  explicit server(const server_setup& setup) {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
-    pid = fork();
-    if (pid == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      close(pipe_fds[0]);
-      const int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, STDOUT_FILENO);
-      dup2(devnull, STDERR_FILENO);
-      const std::string fd = std::to_string(pipe_fds[1]);
-      // -displayfd makes Xvfb pick a free display itself and write its number to the pipe.
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-noreset",
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
+    const std::string fd = std::to_string(pipe_fds[1]);
+    std::vector<std::string> argv;
+    if (setup.two_monitors) {
+      char folder_template[] = "/tmp/gloam_xorg_XXXXXX";
+      if (!mkdtemp(folder_template)) throw std::runtime_error("mkdtemp failed");
+      folder = folder_template;
+      std::ofstream(folder + "/xorg.conf") << dummy_xorg_config;
+      argv = {"Xorg",     "-displayfd",         fd,         "-config",   folder + "/xorg.conf",
+              "-logfile", folder + "/Xorg.log", "-noreset", "-nolisten", "tcp"};
+    } else {
+      argv = {"Xvfb", "-displayfd", fd, "-screen", "0", "1920x1080x24", "-noreset", "-nolisten", "tcp"};
+      argv.insert(argv.end(), setup.xvfb_arguments.begin(), setup.xvfb_arguments.end());
     }
+    // -displayfd makes the server pick a free display itself and write its number to the pipe.
+    pid = spawn(argv);
     close(pipe_fds[1]);
     std::string number;
     char c;
     while (read(pipe_fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(pipe_fds[0]);
-    if (number.empty()) throw std::runtime_error("Xvfb did not start (is it installed?)");
+    if (number.empty()) {
+      stop(pid);
+      throw std::runtime_error(argv[0] + " did not start" +
+                               (folder.empty() ? " (is it installed?)" : " (see its log in " + folder + ")"));
+    }
     name = ":" + number;
     setenv("DISPLAY", name.c_str(), 1);
     for (int tries = 0; tries < 1000 && !display; ++tries) {
       display = XOpenDisplay(name.c_str());
       if (!display) usleep(10'000);
     }
-    if (!display) throw std::runtime_error("cannot connect to Xvfb " + name);
+    if (!display) throw std::runtime_error("cannot connect to " + argv[0] + " " + name);
     int event_base, error_base, major, minor;
     if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor))
-      throw std::runtime_error("Xvfb has no XTEST extension");
+      throw std::runtime_error(argv[0] + " has no XTEST extension");
+    if (setup.two_monitors) split_into_two_monitors();
+    if (!setup.window_manager.empty()) start_manager(setup.window_manager);
+  }
+
+  void split_into_two_monitors() {
+    const char* const steps[] = {
+        "xrandr --setmonitor left 1920/508x1080/286+0+0 none",
+        "xrandr --setmonitor right 1920/508x1080/286+1920+0 none",
+        "xrandr --output DUMMY0 --off",
+        "xrandr --fb 3840x1080",
+    };
+    for (const char* step : steps)
+      if (std::system((std::string(step) + " >/dev/null 2>&1").c_str()) != 0)
+        throw std::runtime_error(std::string("failed: ") + step);
+  }
+
+  void start_manager(const std::string& manager) {
+    std::vector<std::string> argv = {manager};
+    if (manager == "metacity") argv.push_back("--replace");
+    manager_pid = spawn(argv);
+    if (!poll_until([&] { return manager_running(display); }, 15000))
+      throw std::runtime_error(manager + " did not start");
   }
 
   ~server() {
+    stop(manager_pid);
     if (display) XCloseDisplay(display);
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
+    stop(pid);
+    if (!folder.empty()) std::filesystem::remove_all(folder);
   }
 };
 
-server& the_server() {
-  static server instance;
+struct server_slot {
+  std::unique_ptr<server> running;
+  server_setup setup;
+};
+
+server_slot& slot() {
+  static server_slot instance;
   return instance;
+}
+
+server& the_server() {
+  if (!slot().running) slot().running = std::make_unique<server>(slot().setup);
+  return *slot().running;
 }
 
 // The file's text without carriage returns: a Windows program under wine ends its lines with
@@ -105,10 +221,6 @@ std::string window_title(Display* display, Window window) {
     XFree(name);
   }
   return title;
-}
-
-int ignore_x_errors(Display*, XErrorEvent*) {
-  return 0;
 }
 
 // Where the window lies on the screen and its size, as X has it.
@@ -156,6 +268,37 @@ Display* client() {
 }
 const std::string& display_name() {
   return the_server().name;
+}
+
+void kill_server() {
+  server_slot& s = slot();
+  if (!s.running) return;
+  // Our own connection goes first: Xlib would end the test binary when the server vanished.
+  XCloseDisplay(s.running->display);
+  s.running->display = nullptr;
+  stop(s.running->manager_pid);
+  kill(s.running->pid, SIGKILL);
+  waitpid(s.running->pid, nullptr, 0);
+  s.running->pid = -1;
+  s.running.reset();
+}
+
+std::string use_server(const server_setup& setup) {
+  server_slot& s = slot();
+  if (s.setup != setup) {
+    s.running.reset();
+    s.setup = setup;
+  }
+  try {
+    the_server();
+  } catch (const std::exception& failure) {
+    return failure.what();
+  }
+  return {};
+}
+
+bool window_manager_running() {
+  return !slot().setup.window_manager.empty();
 }
 
 std::string binary_path(const std::string& name) {
@@ -243,21 +386,33 @@ std::string program::standard_error() const {
   return kept;
 }
 
-Window find_window(const std::string& title, bool any_state) {
-  Display* display = client();
+namespace {
+
+// Searches parent's children, and (under a window manager) the frames it puts around top-level
+// windows, newest first.
+Window find_below(Display* display, Window parent, const std::string& title, bool any_state, int depth) {
   Window root_return, parent_return, *children = nullptr;
   unsigned int count = 0;
   Window found = None;
-  auto previous = XSetErrorHandler(ignore_x_errors);  // a window may vanish while we look
-  if (XQueryTree(display, DefaultRootWindow(display), &root_return, &parent_return, &children, &count)) {
-    for (unsigned int i = count; i-- > 0 && found == None;) {
-      XWindowAttributes attributes;
-      if (XGetWindowAttributes(display, children[i], &attributes) &&
-          (any_state || attributes.map_state == IsViewable) && window_title(display, children[i]) == title)
-        found = children[i];
-    }
-    if (children) XFree(children);
+  if (!XQueryTree(display, parent, &root_return, &parent_return, &children, &count)) return None;
+  for (unsigned int i = count; i-- > 0 && found == None;) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
+    if ((any_state || attributes.map_state == IsViewable) && window_title(display, children[i]) == title)
+      found = children[i];
+    else if (depth > 0 && attributes.map_state == IsViewable)
+      found = find_below(display, children[i], title, any_state, depth - 1);
   }
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+Window find_window(const std::string& title, bool any_state) {
+  Display* display = client();
+  auto previous = XSetErrorHandler(ignore_x_errors);  // a window may vanish while we look
+  const Window found = find_below(display, DefaultRootWindow(display), title, any_state, 2);
   XSync(display, False);
   XSetErrorHandler(previous);
   return found;
@@ -278,6 +433,8 @@ Window program::wait_for_window(const std::string& title, int timeout_ms) {
   };
   poll_until([&] { return !running() || ready(window = find_window(title)); }, timeout_ms);
   if (!ready(window)) return None;
+  // A window manager places the window, and gives it the focus, itself.
+  if (window_manager_running()) return window;
   XMoveWindow(client(), window, 0, 0);
   XSync(client(), False);
   poll_until(
@@ -305,6 +462,32 @@ void key_up(KeySym key) {
   XSync(client(), False);
 }
 
+KeyCode us_key(KeySym key_on_us_layout) {
+  // Key numbers of the US layout on the X server's default keymap, fixed here so that they
+  // still name the same keys while another layout is set.
+  static Display* const us_display = [] {
+    Display* display = XOpenDisplay(display_name().c_str());
+    if (!display) throw std::runtime_error("cannot connect to Xvfb " + display_name());
+    return display;
+  }();
+  return XKeysymToKeycode(us_display, key_on_us_layout);
+}
+
+void key_code_down(KeyCode code) {
+  XTestFakeKeyEvent(client(), code, True, CurrentTime);
+  XSync(client(), False);
+}
+
+void key_code_up(KeyCode code) {
+  XTestFakeKeyEvent(client(), code, False, CurrentTime);
+  XSync(client(), False);
+}
+
+bool set_layout(const std::string& layout) {
+  const std::string command = "setxkbmap -display " + display_name() + " " + layout + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
 void tap(KeySym key) {
   key_down(key);
   key_up(key);
@@ -328,6 +511,19 @@ void type_text(const std::string& text) {
 void send_close_request(Window window) {
   Display* display = client();
   XEvent event{};
+  if (window_manager_running()) {
+    // As a pager or task bar asks: the manager sends the window its WM_DELETE_WINDOW.
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2;  // from a pager: obeyed as the user's own request
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XSync(display, False);
+    return;
+  }
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
   event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);

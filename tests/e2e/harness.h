@@ -1,6 +1,7 @@
 // End-to-end harness: a private Xvfb, the real program in a real window, real key events
 // through XTest, captures of the window's pixels, the close request and the exit code.
-// No window manager runs, so the harness places windows itself and sends WM_DELETE_WINDOW.
+// By default no window manager runs, so the harness places windows itself and sends
+// WM_DELETE_WINDOW; a setup can run a window manager or two monitors instead (use_server).
 #pragma once
 
 #include <X11/Xlib.h>
@@ -19,6 +20,23 @@ namespace e2e {
 // display and stopped when the binary ends. client() is the harness's own connection.
 Display* client();
 const std::string& display_name();
+
+// Ends the X server at once with SIGKILL, as the end of a desktop session would; the next use
+// of the harness starts a new one (on another display).
+void kill_server();
+
+// The X server the harness runs, and what runs on it.
+struct server_setup {
+  std::vector<std::string> xvfb_arguments;  // more arguments for Xvfb
+  std::string window_manager;               // run on the server ("openbox", "metacity"); none if empty
+  bool two_monitors = false;  // Xorg's dummy driver, two 1920x1080 monitors side by side, not Xvfb
+  bool operator==(const server_setup&) const = default;
+};
+// Servers from now on follow setup: a running server of another setup is stopped and one of
+// this setup started. Returns why it could not start, or an empty string.
+std::string use_server(const server_setup& setup);
+// Whether the setup in force runs a window manager.
+bool window_manager_running();
 
 // Where a built binary lies: GLOAM_BINARY_DIR/name, or, to test the Windows build,
 // $GLOAM_E2E_WINDOWS_PROGRAMS/name.exe.
@@ -43,8 +61,8 @@ class program {
   program(const program&) = delete;
   program& operator=(const program&) = delete;
 
-  // Waits for the program's mapped top-level window with this title, moves it to 0,0 (as a
-  // window manager would place it) and gives it the keyboard focus. None after timeout_ms.
+  // Waits for the program's mapped top-level window with this title; without a window manager
+  // moves it to 0,0 and gives it the keyboard focus, as a manager would. None after timeout_ms.
   Window wait_for_window(const std::string& title = "Untitled", int timeout_ms = 30000);
 
   // The exit code (128 + signal number for a signal) once the process has ended; nullopt if
@@ -72,10 +90,18 @@ void focus(Window window);
 void key_down(KeySym key);
 void key_up(KeySym key);
 void tap(KeySym key);
+// A physical key by its key number (as the US layout numbers them, found with us_key), for
+// layouts on which the keysym names another key or none.
+KeyCode us_key(KeySym key_on_us_layout);
+void key_code_down(KeyCode code);
+void key_code_up(KeyCode code);
+// Sets the keyboard layout of the harness's X server with setxkbmap; false when it fails.
+bool set_layout(const std::string& layout);
 // Types text: each character pressed and released; capitals and shifted symbols with Shift_L.
 void type_text(const std::string& text);
 
-// The window manager's close request (WM_PROTOCOLS / WM_DELETE_WINDOW), sent to the window.
+// The window manager's close request (WM_PROTOCOLS / WM_DELETE_WINDOW), sent to the window;
+// under a window manager asked of the manager (_NET_CLOSE_WINDOW), which sends it.
 void send_close_request(Window window);
 
 // Position on the screen and size of the window's inside.

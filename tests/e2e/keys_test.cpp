@@ -141,6 +141,26 @@ TEST_F(Keys, EachKeyReachesBothQueuesWithItsCodes) {
       {"F1", [] { e2e::tap(XK_F1); }, {"15104", "-15104"}, {"0 59"}},
       {"F12", [] { e2e::tap(XK_F12); }, {"34304", "-34304"}, {"0 134"}},
       {"Home", [] { e2e::tap(XK_Home); }, {"18176", "-18176"}, {"0 71"}},
+      // X turns these into control characters under Ctrl; the key table's Ctrl column wants the keys.
+      {"Ctrl+Space",
+       [] { with_modifier(XK_Control_L, XK_space); },
+       {"100306", "32", "-32", "-100306"},
+       {"32"}},
+      {"Ctrl+2", [] { with_modifier(XK_Control_L, XK_2); }, {"100306", "50", "-50", "-100306"}, {"0 3"}},
+      {"Ctrl+3", [] { with_modifier(XK_Control_L, XK_3); }, {"100306", "51", "-51", "-100306"}, {}},
+      {"Ctrl+6", [] { with_modifier(XK_Control_L, XK_6); }, {"100306", "54", "-54", "-100306"}, {"30"}},
+      {"Ctrl+8", [] { with_modifier(XK_Control_L, XK_8); }, {"100306", "56", "-56", "-100306"}, {}},
+      {"Ctrl+/", [] { with_modifier(XK_Control_L, XK_slash); }, {"100306", "47", "-47", "-100306"}, {}},
+      {"Ctrl+minus",
+       [] { with_modifier(XK_Control_L, XK_minus); },
+       {"100306", "45", "-45", "-100306"},
+       {"31"}},
+      {"Ctrl+[",
+       [] { with_modifier(XK_Control_L, XK_bracketleft); },
+       {"100306", "91", "-91", "-100306"},
+       {"27"}},
+      {"keypad Delete, Num Lock off", [] { e2e::tap(XK_KP_Delete); }, {"21248", "-21248"}, {"0 83"}},
+      {"keypad Enter", [] { e2e::tap(XK_KP_Enter); }, {"13", "-13"}, {"13"}},
   };
   for (const Case& c : cases) {
     c.type();
@@ -211,4 +231,129 @@ TEST_F(Keys, CtrlBreakEndsTheProgramWithExitCodeZero) {
   e2e::key_up(XK_Control_L);
   ASSERT_TRUE(code.has_value());
   EXPECT_EQ(*code, 0);
+}
+
+// Every pair of the six modifier keys, pressed one after the other and released in both
+// orders: each key goes down once and comes up once whatever keysym the layout gives it while
+// the other is down (the Alt keys are Meta under Shift), so none stays held and Enter after them
+// is an ordinary Enter, not the full-screen switch.
+TEST_F(Keys, ModifierChordsInEveryOrderLeaveNoKeyHeld) {
+  struct modifier {
+    const char* name;
+    KeySym keysym;
+    const char* code;
+  };
+  const modifier modifiers[] = {
+      {"left Shift", XK_Shift_L, "100304"},  {"right Shift", XK_Shift_R, "100303"},
+      {"left Ctrl", XK_Control_L, "100306"}, {"right Ctrl", XK_Control_R, "100305"},
+      {"left Alt", XK_Alt_L, "100308"},      {"right Alt", XK_Alt_R, "100307"},
+  };
+  for (const modifier& first : modifiers) {
+    for (const modifier& second : modifiers) {
+      if (&first == &second) continue;
+      for (const bool first_up_first : {true, false}) {
+        const std::string chord = std::string(first.name) + " down, " + second.name + " down, " +
+                                  (first_up_first ? first.name : second.name) + " up first";
+        e2e::key_down(first.keysym);
+        e2e::key_down(second.keysym);
+        e2e::key_up(first_up_first ? first.keysym : second.keysym);
+        e2e::key_up(first_up_first ? second.keysym : first.keysym);
+        const std::string minus_first = std::string("-") + first.code,
+                          minus_second = std::string("-") + second.code;
+        const std::vector<std::string> expected =
+            first_up_first ? std::vector<std::string>{first.code, second.code, minus_first, minus_second}
+                           : std::vector<std::string>{first.code, second.code, minus_second, minus_first};
+        EXPECT_EQ(joined(new_reports(4, 0).hits), joined(expected)) << chord;
+      }
+    }
+  }
+  e2e::tap(XK_Return);
+  const reports enter = new_reports(2, 1);
+  EXPECT_EQ(joined(enter.hits), joined({"13", "-13"}));
+  EXPECT_EQ(joined(enter.reads), joined({"13"}));
+}
+
+TEST_F(Keys, KeysHeldWhenTheWindowLosesTheKeyboardComeUpAndNoneIsInventedWhenItReturns) {
+  Display* display = e2e::client();
+  const Window root = DefaultRootWindow(display);
+  e2e::key_down(XK_Alt_L);
+  EXPECT_EQ(joined(new_reports(1, 0).hits), joined({"100308"}));
+  e2e::focus(root);  // Alt+Tab away: the release goes elsewhere
+  EXPECT_EQ(joined(new_reports(1, 0).hits), joined({"-100308"}));
+  e2e::key_up(XK_Alt_L);
+  e2e::key_down(XK_Shift_L);  // held when the keyboard comes back
+  e2e::focus(window_);
+  e2e::key_up(XK_Shift_L);
+  e2e::tap(XK_Return);
+  const reports back = new_reports(2, 1);
+  EXPECT_EQ(joined(back.hits), joined({"13", "-13"}));
+  EXPECT_EQ(joined(back.reads), joined({"13"}));
+}
+
+// The same physical keys under the layouts us, de, fr and ru, set while the program runs: each
+// letter as the layout gives it, a Cyrillic letter as a key with character 0, a dead key as a
+// key that types nothing, and AltGr as the right Alt key.
+TEST_F(Keys, EachLayoutsKeysReachBothQueues) {
+  struct restore_us {
+    ~restore_us() { e2e::set_layout("us"); }
+  } restore;
+  const KeyCode q = e2e::us_key(XK_q), a = e2e::us_key(XK_a), z = e2e::us_key(XK_z), y = e2e::us_key(XK_y);
+  const KeyCode bracket = e2e::us_key(XK_bracketleft), e = e2e::us_key(XK_e),
+                right_alt = e2e::us_key(XK_Alt_R);
+  auto press = [](KeyCode key) {
+    e2e::key_code_down(key);
+    e2e::key_code_up(key);
+  };
+  struct typed {
+    std::vector<KeyCode> keys;
+    std::vector<std::string> hits, reads;
+  };
+  const std::string zero = "200013";
+  const struct {
+    const char* layout;
+    std::vector<typed> keys;
+  } layouts[] = {
+      {"us",
+       {{{q}, {"113", "-113"}, {"113"}}, {{z}, {"122", "-122"}, {"122"}}, {{y}, {"121", "-121"}, {"121"}}}},
+      {"de",
+       {{{q}, {"113", "-113"}, {"113"}},
+        {{z}, {"121", "-121"}, {"121"}},
+        {{y}, {"122", "-122"}, {"122"}},
+        // AltGr+q is the at sign with the right Alt key held: the key table's Alt column.
+        {{right_alt, q}, {"100307", "64", "-64", "-100307"}, {"0 121"}}}},
+      {"fr",
+       {{{q}, {"97", "-97"}, {"97"}},
+        {{z}, {"119", "-119"}, {"119"}},
+        // The dead circumflex and then e: a key without a character, then the plain letter.
+        {{bracket, e}, {zero, "-" + zero, "101", "-101"}, {"0", "101"}}}},
+      {"ru", {{{q}, {zero, "-" + zero}, {"0"}}, {{z}, {zero, "-" + zero}, {"0"}}}},
+  };
+  for (const auto& l : layouts) {
+    ASSERT_TRUE(e2e::set_layout(l.layout)) << "setxkbmap " << l.layout;
+    // The program reads the new keymap on its next redraw tick: the a key shows when it has.
+    const std::string a_code = std::string(l.layout) == "fr"   ? "113"
+                               : std::string(l.layout) == "ru" ? zero
+                                                               : "97";
+    ASSERT_TRUE(e2e::poll_until(
+        [&] {
+          press(a);
+          const reports r = new_reports(2, 1);
+          return !r.hits.empty() && r.hits.back() == "-" + a_code;
+        },
+        10000))
+        << l.layout;
+    for (const typed& t : l.keys) {
+      // Two keys are a chord (the first held while the second is pressed), except the dead
+      // key, which is pressed and released before the letter.
+      if (t.keys.size() == 2 && t.keys[0] == bracket) {
+        for (const KeyCode key : t.keys) press(key);
+      } else {
+        for (const KeyCode key : t.keys) e2e::key_code_down(key);
+        for (auto key = t.keys.rbegin(); key != t.keys.rend(); ++key) e2e::key_code_up(*key);
+      }
+      const reports r = new_reports(t.hits.size(), t.reads.size());
+      EXPECT_EQ(joined(r.hits), joined(t.hits)) << l.layout;
+      EXPECT_EQ(joined(r.reads), joined(t.reads)) << l.layout;
+    }
+  }
 }

@@ -176,3 +176,17 @@ INSTANTIATE_TEST_SUITE_P(Numbers, CriticalError,
                          [](const auto& info) { return std::string(info.param.mode); });
 
 }  // namespace
+
+TEST(Display, WithoutGlxEndsWithExitCodeOneAndAOneLineReason) {
+  e2e::server_setup without_glx;
+  without_glx.xvfb_arguments = {"-extension", "GLX"};
+  ASSERT_EQ(e2e::use_server(without_glx), "");
+  e2e::program program(e2e::binary_path("gloamfiend"));
+  const auto code = program.wait_exit(10000);
+  const std::string reason = program.standard_error();
+  e2e::use_server({});
+  ASSERT_TRUE(code.has_value()) << "still running 10 s after start on a display without GLX";
+  EXPECT_EQ(*code, 1);
+  EXPECT_NE(reason.find("gloamfiend: "), std::string::npos) << reason;
+  EXPECT_EQ(std::count(reason.begin(), reason.end(), '\n'), 1) << reason;
+}

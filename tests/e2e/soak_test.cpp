@@ -227,6 +227,44 @@ TEST(Soak, CloseRequestAtRandomMomentsEndsTheGameWithExitCodeZero) {
 }
 
 // ---------------------------------------------------------------------------------------
+// The X server going away at random moments, as when a desktop session ends.
+
+TEST(Soak, TheDisplayGoingAwayAtRandomMomentsEndsTheGameWithAnExitOfItsOwn) {
+  const int kills = full_soak() ? 20 : 6;
+  std::mt19937 random(soak_seed());
+  std::vector<const game_moment*> moments;
+  for (const game_moment& moment : game_moments())
+    if (std::string(moment.name) == "intro" || std::string(moment.name) == "command entry" ||
+        std::string(moment.name) == "end prompt")
+      moments.push_back(&moment);
+  std::vector<double> all;
+  for (int i = 0; i < kills; ++i) {
+    const game_moment& moment = *moments[static_cast<size_t>(i) % moments.size()];
+    const int delay_ms = std::uniform_int_distribution<int>(0, 1000)(random);
+    SCOPED_TRACE(std::string("kill ") + std::to_string(i + 1) + " at " + moment.name + " + " +
+                 std::to_string(delay_ms) + " ms");
+    played_game game;
+    ASSERT_NE(game.window(), None) << game.program().standard_error();
+    ASSERT_TRUE(moment.reach(game));
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    ASSERT_TRUE(game.program().running()) << "the game ended before the server went away";
+    const auto killed = clock_type::now();
+    e2e::kill_server();
+    const auto code = game.program().wait_exit(5000);
+    const double ms = std::chrono::duration<double, std::milli>(clock_type::now() - killed).count();
+    ASSERT_TRUE(code.has_value()) << "still running 5 s after the server went away";
+    // Not a signal, not the display-mode check's 1 or a critical error's 2: the exit that
+    // the program takes when its display is lost.
+    EXPECT_EQ(*code, 3) << game.program().standard_error();
+    EXPECT_LT(ms, 2000.0);
+    all.push_back(ms);
+  }
+  std::sort(all.begin(), all.end());
+  std::cout << "server killed to exit: median " << static_cast<int>(all[all.size() / 2]) << " ms, max "
+            << static_cast<int>(all.back()) << " ms over " << all.size() << "\n";
+}
+
+// ---------------------------------------------------------------------------------------
 // A flood of key events.
 
 TEST(Soak, AFloodOfKeyEventsDuringTheCommandEntryLeavesTheGameWorking) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <mutex>
 #include <thread>
@@ -20,6 +21,23 @@ std::atomic<int64_t> calendar_epoch{1'700'000'000};
 std::atomic<bool> ended{false};
 std::atomic<int> ended_code{0};
 std::atomic<void (*)()> fault_handler{nullptr};
+
+// sleep_until_woken: the wake-up count and the sleepers wait on it under wake_mutex. A waker
+// takes the mutex only when someone sleeps (see the real platform for why that is safe).
+std::mutex wake_mutex;
+std::condition_variable woken;
+std::atomic<uint32_t> wake_count{0};
+std::atomic<int> sleepers{0};
+std::atomic<uint64_t> sleeps_begun{0};
+std::atomic<bool> wake_only{false};
+
+void wake_all() {
+  ++wake_count;
+  if (sleepers.load() > 0) {
+    { std::lock_guard lock(wake_mutex); }
+    woken.notify_all();
+  }
+}
 
 int64_t real_ms() {
   using namespace std::chrono;
@@ -44,6 +62,7 @@ void reset() {
   ended = false;
   ended_code = 0;
   fault_handler = nullptr;
+  wake_only = false;
 }
 
 void use_virtual_clock(int64_t start_ms) {
@@ -56,6 +75,18 @@ void advance_ms(int64_t ms) {
     virtual_now += ms;
   else
     clock_offset += ms;
+}
+
+void wake_only_sleeps() {
+  wake_only = true;
+}
+
+int sleeping_until_woken() {
+  return sleepers.load();
+}
+
+uint64_t sleeps_until_woken_begun() {
+  return sleeps_begun.load();
 }
 
 void set_calendar_epoch(int64_t seconds) {
@@ -86,6 +117,7 @@ int exit_code() {
 
 void end_process() {
   ended = true;
+  wake_all();
 }
 
 void raise_arithmetic_fault() {
@@ -128,9 +160,41 @@ void sleep_ms(int ms) {
   if (ended.load()) throw fake::thread_ended{};
 }
 
+uint32_t wake_mark() {
+  return wake_count.load();
+}
+
+// On the virtual clock a sleep that no wake cuts short takes its whole length at once, as
+// sleep_ms does.
+void sleep_until_woken(uint32_t mark, int ms) {
+  if (ended.load()) throw fake::thread_ended{};
+  if (wake_count.load() != mark) return;
+  if (virtual_clock.load() || ms <= 0) {
+    sleep_ms(ms);
+    return;
+  }
+  {
+    std::unique_lock lock(wake_mutex);
+    ++sleepers;
+    ++sleeps_begun;
+    const auto cut_short = [mark] { return wake_count.load() != mark || ended.load(); };
+    if (wake_only.load())
+      woken.wait(lock, cut_short);
+    else
+      woken.wait_for(lock, std::chrono::milliseconds(ms), cut_short);
+    --sleepers;
+  }
+  if (ended.load()) throw fake::thread_ended{};
+}
+
+void wake_sleepers() {
+  wake_all();
+}
+
 void exit_process(int code) {
   ended_code = code;
   ended = true;
+  wake_all();
   throw fake::process_exit{code};
 }
 
@@ -144,6 +208,11 @@ bool change_directory(const std::string&) {
 key_state query_key_state() {
   std::lock_guard lock(fake_mutex);
   return keys;
+}
+
+lock_state query_lock_state() {
+  std::lock_guard lock(fake_mutex);
+  return {keys.caps_lock_on, keys.num_lock_on};
 }
 
 void route_arithmetic_fault(void (*handler)()) {

@@ -31,6 +31,14 @@ void advance_ms(int64_t ms);
 // Calendar seconds at monotonic_ms 0; the local time of day is read from it as UTC.
 void set_calendar_epoch(int64_t seconds);
 
+// Sleeps that another thread can cut short (sleep_until_woken) end only when woken, never at
+// their time-out, on the real clock: a wait whose waker forgets to wake it hangs, so a test
+// sees the missing wake. Until reset.
+void wake_only_sleeps();
+// Threads now in such a sleep, and how many of these sleeps have begun so far.
+int sleeping_until_woken();
+uint64_t sleeps_until_woken_begun();
+
 // Message boxes shown so far, and the answer given to the next yes/no boxes (default yes).
 struct shown_box {
   std::string caption;

@@ -85,7 +85,13 @@ void game_session::tap(int32_t code) {
 }
 
 void game_session::answer(int32_t code) {
+  // A key that lands before the script's wait has emptied the queues is drained with them.
+  // The wait naps in a sleep that a key cuts short once it has found the queues empty, so the
+  // key goes in when the program thread sleeps there beside the timer-event thread (or after
+  // a generous bound, on a machine too busy to tell). The first 100 ms let the program thread
+  // leave the sleep that an earlier key ended, so an old sleep is not taken for the new wait.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  wait_until([] { return fake::sleeping_until_woken() >= 2; }, screen_timeout_ms);
   tap(code);
 }
 

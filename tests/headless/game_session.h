@@ -45,7 +45,7 @@ class game_session {
   // One key down and up, as the window thread reports it.
   void tap(int32_t code);
   // A key for a screen that waits for one: the screen is drawn a moment before its wait
-  // starts (and before it drops the keys typed earlier), so the key comes a little later.
+  // starts (and before it drops the keys typed earlier), so the key comes once the wait sleeps.
   void answer(int32_t code = ' ');
   void type(std::string_view text);
 

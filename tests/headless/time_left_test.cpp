@@ -1,6 +1,8 @@
 // The time left before the deadline, from timer readings that fall back to 0 at midnight.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/script.h"
 
 namespace {
@@ -28,6 +30,26 @@ TEST(TimeLeft, CountsOnAcrossMidnightAndNeverJumpsByADay) {
   for (const time_case& c : cases) {
     const double deadline = static_cast<double>(static_cast<long double>(c.started) + 600.0f);
     EXPECT_NEAR(static_cast<double>(seconds_until_deadline(deadline, 600, c.now)), c.left, 1e-6) << c.name;
+  }
+}
+
+TEST(TimeLeft, TheCountdownNeverShowsANegativeClock) {
+  struct countdown_case {
+    const char* name;
+    long double left;
+    float minutes, seconds;
+  };
+  const countdown_case cases[] = {
+      {"ten minutes", 600, 10, 0},           {"a millisecond gone", 599.999L, 9, 59.999f},
+      {"under a minute", 3.125L, 0, 3.125f}, {"at the deadline", 0, 0, 0},
+      {"minus zero", -0.0L, 0, 0},           {"noticed late after help", -3.12L, 0, 0},
+      {"long past", -125.5L, 0, 0},
+  };
+  for (const countdown_case& c : cases) {
+    const countdown shown = countdown_of(c.left);
+    EXPECT_EQ(shown.minutes, c.minutes) << c.name;
+    EXPECT_NEAR(shown.seconds, c.seconds, 1e-4) << c.name;
+    EXPECT_FALSE(std::signbit(shown.minutes) || std::signbit(shown.seconds)) << c.name << ": a minus sign";
   }
 }
 

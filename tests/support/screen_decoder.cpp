@@ -84,6 +84,8 @@ void append_utf8(std::string& out, char32_t u) {
   }
 }
 
+}  // namespace
+
 char32_t cp437_unicode(uint8_t code) {
   if (code == undecodable_char) return U'\uFFFD';
   if (code < 0x20) return cp437_low[code];
@@ -91,8 +93,6 @@ char32_t cp437_unicode(uint8_t code) {
   if (code >= 0x80) return cp437_high[code - 0x80];
   return code;
 }
-
-}  // namespace
 
 const screen_cell& screen_grid::at(int row, int column) const {
   if (row < 1 || row > rows || column < 1 || column > columns)
@@ -109,7 +109,11 @@ std::string screen_grid::row_text(int row) const {
 std::string screen_grid::dump() const {
   std::string out;
   for (int row = 1; row <= rows; ++row) {
-    out += (row < 10 ? " " : "") + std::to_string(row) + " |";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) inside
+    // std::string for a C string prepended to a temporary string.
+    if (row < 10) out += ' ';
+    out += std::to_string(row);
+    out += " |";
     for (int column = 1; column <= columns; ++column) append_utf8(out, cp437_unicode(at(row, column).ch));
     out += "|\n";
   }

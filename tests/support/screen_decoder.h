@@ -34,6 +34,9 @@ struct screen_grid {
   std::string dump() const;                          // all rows, numbered, as UTF-8, for messages
 };
 
+// The Unicode character of a CP437 code as the dumps show it (U+FFFD for undecodable_char).
+char32_t cp437_unicode(uint8_t code);
+
 // pixels: width x height colour indices, row after row.
 screen_grid decode_pixels(const uint8_t* pixels, int width, int height);
 // rgb: width x height pixels of 3 bytes (red, green, blue); palette16: the 16 colours as

@@ -9,6 +9,7 @@
 #include "base/flags.h"
 #include "present/frames.h"
 #include "present/mode_switch.h"
+#include "screen/pages.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
 #include "tests/fakes/fake_platform.h"
@@ -216,4 +217,17 @@ TEST_F(FrameBuilder, PresentFrameStopsWaitingWhenTheProgramEnds) {
   present_frame();
   EXPECT_EQ(hand_off.auto_present_state.load(), auto_present_last_frame);
   EXPECT_EQ(states(), "FFF");
+}
+
+// A mode switch that runs out of memory frees the old pages and raises its 502 box with no
+// page 0 made; the builder must read nothing of the freed record meanwhile.
+TEST_F(FrameBuilder, BuildsNothingFromThePagesAFailedModeSwitchFreed) {
+  build_frame();
+  {
+    std::lock_guard lock(page_lock);
+    free_surface(screen.page_table[0]);
+  }
+  hand_off.force_new_frame = 1;
+  build_frame();
+  EXPECT_EQ(hand_off.force_new_frame.load(), 1) << "a frame was converted from a freed page";
 }

@@ -1,91 +1,104 @@
 #include "window/window_keys.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "input/keyboard.h"
 
-TEST(WindowKeys, CharacterCallbacksGiveTheirCodes) {
+TEST(WindowKeys, KeysymsGiveTheirCodes) {
   struct Case {
     const char* name;
-    unsigned char key;
-    bool ctrl, shift;
+    uint32_t keysym;
     int32_t code;
   };
   const Case cases[] = {
-      {"letter", 'a', false, false, 'a'},
-      {"capital", 'A', false, true, 'A'},
-      {"Ctrl+A arrives as 1", 1, true, false, 'a'},
-      {"Ctrl+Shift+A arrives as 1", 1, true, true, 'A'},
-      {"Ctrl+Z arrives as 26", 26, true, false, 'z'},
-      {"Ctrl+Shift+Z arrives as 26", 26, true, true, 'Z'},
-      {"Ctrl+Enter as line feed", 10, true, false, 13},
-      {"Ctrl+Shift+Enter as line feed", 10, true, true, 13},
-      {"Ctrl+M arrives as 13", 13, true, false, 'm'},
-      {"line feed without Ctrl", 10, false, false, 10},
-      {"control character without Ctrl", 3, false, false, 3},
-      {"Ctrl+[ is Escape, not a letter", 27, true, false, 27},
-      {"Ctrl+digit", '1', true, false, '1'},
-      {"Ctrl+letter that arrives as the letter", 'q', true, false, 'q'},
-      {"Delete", 127, false, false, 0x5300},
-      {"Ctrl+Delete", 127, true, false, 0x5300},
-      {"character 0", 0, true, false, 0},
-      {"character above 127", 233, false, true, 233},
+      {"letter", XK_a, 'a'},
+      {"capital", XK_A, 'A'},
+      {"Space (also under Ctrl, where X would give 0)", XK_space, 32},
+      {"digit 3 (Escape under X's Ctrl)", XK_3, '3'},
+      {"digit 8 (Delete under X's Ctrl)", XK_8, '8'},
+      {"slash (31 under X's Ctrl)", XK_slash, '/'},
+      {"tilde", XK_asciitilde, '~'},
+      {"Latin-1 letter", XK_adiaeresis, 0xE4},
+      {"Unicode keysym of a Latin-1 letter", 0x010000E9, 0xE9},
+      {"Cyrillic letter", XK_Cyrillic_ef, key_code_zero_char},
+      {"Greek letter", XK_Greek_alpha, key_code_zero_char},
+      {"euro sign", XK_EuroSign, key_code_zero_char},
+      {"Unicode keysym outside Latin-1", 0x01000416, key_code_zero_char},
+      {"dead circumflex", XK_dead_circumflex, key_code_zero_char},
+      {"dead acute", XK_dead_acute, key_code_zero_char},
+      {"Backspace", XK_BackSpace, 8},
+      {"Tab", XK_Tab, 9},
+      {"Tab under Shift", XK_ISO_Left_Tab, 9},
+      {"Enter", XK_Return, 13},
+      {"keypad Enter", XK_KP_Enter, 13},
+      {"Escape", XK_Escape, 27},
+      {"Delete", XK_Delete, 0x5300},
+      {"keypad Delete, Num Lock off", XK_KP_Delete, 0x5300},
+      {"keypad point, Num Lock on", XK_KP_Decimal, '.'},
+      {"keypad 7, Num Lock on", XK_KP_7, '7'},
+      {"keypad Home, Num Lock off", XK_KP_Home, 0x4700},
+      {"keypad plus", XK_KP_Add, '+'},
+      {"F1", XK_F1, 15104},
+      {"F10", XK_F10, 17408},
+      {"F11", XK_F11, 34048},
+      {"F12", XK_F12, 34304},
+      {"Left", XK_Left, 19200},
+      {"Up", XK_Up, 18432},
+      {"Right", XK_Right, 19712},
+      {"Down", XK_Down, 20480},
+      {"Page Up", XK_Prior, 18688},
+      {"Page Down", XK_Next, 20736},
+      {"Home", XK_Home, 18176},
+      {"End", XK_End, 20224},
+      {"Insert", XK_Insert, 20992},
+      {"keypad 5, Num Lock off", XK_KP_Begin, 0},
+      {"F13", XK_F13, 0},
+      {"Caps Lock (its lock state is the key)", XK_Caps_Lock, 0},
+      {"Num Lock", XK_Num_Lock, 0},
+      {"AltGr on a key of its own", XK_ISO_Level3_Shift, 0},
+      {"group switch", XK_ISO_Next_Group, 0},
+      {"Meta", XK_Meta_L, 0},
+      {"Super", XK_Super_L, 0},
+      {"Menu", XK_Menu, 0},
+      {"no symbol", 0, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(character_key_code(c.key, c.ctrl, c.shift), c.code) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(keysym_key_code(c.keysym), c.code) << c.name;
 }
 
-TEST(WindowKeys, ShiftIsTheHeldShiftKeyNotCapsLock) {
-  struct Case {
-    const char* name;
-    bool reported, held, caps_on;
-    bool shift;
-  };
-  const Case cases[] = {
-      {"nothing", false, false, false, false},
-      {"Shift held", true, true, false, true},
-      {"Shift held with Caps Lock", true, true, true, true},
-      {"Caps Lock reported as Shift", true, false, true, false},
-      {"Shift pressed before the window had the keyboard", true, false, false, true},
-      {"held although not reported", false, true, false, true},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(shift_for_character(c.reported, c.held, c.caps_on), c.shift) << c.name;
+TEST(WindowKeys, EachModifierKeyGoesDownOnceAndComesUpOnce) {
+  keys_down down;
+  EXPECT_TRUE(down.press(64, key_left_alt, true));
+  EXPECT_FALSE(down.press(64, key_left_alt, true)) << "a modifier repeating";
+  EXPECT_EQ(down.release(64), key_left_alt);
+  EXPECT_EQ(down.release(64), 0) << "a second release";
 }
 
-TEST(WindowKeys, SpecialCallbacksGiveTheirCodes) {
-  struct Case {
-    const char* name;
-    int glut_key;
-    int32_t code;
-  };
-  const Case cases[] = {
-      {"F1", 1, 15104},
-      {"F5", 5, 16128},
-      {"F10", 10, 17408},
-      {"F11", 11, 34048},
-      {"F12", 12, 34304},
-      {"Left", 100, 19200},
-      {"Up", 101, 18432},
-      {"Right", 102, 19712},
-      {"Down", 103, 20480},
-      {"Page Up", 104, 18688},
-      {"Page Down", 105, 20736},
-      {"Home", 106, 18176},
-      {"End", 107, 20224},
-      {"Insert", 108, 20992},
-      {"left Shift", 112, key_left_shift},
-      {"right Shift", 113, key_right_shift},
-      {"left Ctrl", 114, key_left_ctrl},
-      {"right Ctrl", 115, key_right_ctrl},
-      {"left Alt", 116, key_left_alt},
-      {"right Alt", 117, key_right_alt},
-      {"no key 0", 0, 0},
-      {"no key 13", 13, 0},
-      {"Num Lock", 109, 0},
-      {"Begin", 110, 0},
-      {"special Delete", 111, 0},
-      {"past the modifiers", 118, 0},
-      {"negative", -1, 0},
-  };
-  for (const Case& c : cases) EXPECT_EQ(special_key_code(c.glut_key), c.code) << c.name;
+TEST(WindowKeys, AHeldOrdinaryKeyRepeatsAndComesUpOnce) {
+  keys_down down;
+  EXPECT_TRUE(down.press(38, 'a', false));
+  EXPECT_TRUE(down.press(38, 'a', false));
+  EXPECT_EQ(down.release(38), 'a');
+  EXPECT_EQ(down.release(38), 0);
+}
+
+TEST(WindowKeys, AKeyPressedBeforeTheWindowHadTheKeyboardIsNotReleased) {
+  keys_down down;
+  EXPECT_EQ(down.release(50), 0);
+}
+
+TEST(WindowKeys, LosingTheKeyboardReleasesEveryHeldKeyOnce) {
+  keys_down down;
+  down.press(64, key_left_alt, true);
+  down.press(50, key_left_shift, true);
+  down.press(38, 'A', false);
+  std::vector<int32_t> released;
+  down.release_all([&](int32_t code) { released.push_back(code); });
+  EXPECT_EQ(released, (std::vector<int32_t>{'A', key_left_shift, key_left_alt}));
+  EXPECT_EQ(down.release(64), 0) << "its real release, when the keyboard is back";
+  released.clear();
+  down.release_all([&](int32_t code) { released.push_back(code); });
+  EXPECT_TRUE(released.empty());
 }

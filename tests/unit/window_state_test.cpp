@@ -180,6 +180,7 @@ TEST_F(WindowPlan, TheWindowGrowsToTheFirstFrameOfTheGamePage) {
   EXPECT_FALSE(plan_window(640, 400).reshape_to_frame) << "initial page: the window fits";
   const window_actions grow = plan_window(640, 480);
   EXPECT_TRUE(grow.reshape_to_frame);
+  EXPECT_FALSE(grow.leave_fullscreen) << "a window kept at the frame size stays where it is";
   EXPECT_TRUE(window_side.resize_pending);
   EXPECT_EQ(describe(window_side.dest), describe({0, 0, 639, 479, 1, 1, bars_none, false}));
   note_window_size(640, 480);
@@ -215,13 +216,16 @@ TEST_F(WindowPlan, FullScreenRequestsWaitForAPendingResize) {
   for (int press = 0; press < 3; ++press) {
     fullscreen_switch();
     const window_actions step = plan_window(640, 480);
-    EXPECT_FALSE(step.enter_fullscreen || step.reshape_to_frame) << "press " << press;
+    EXPECT_FALSE(step.enter_fullscreen || step.reshape_to_frame || step.leave_fullscreen)
+        << "press " << press;
   }
   EXPECT_EQ(window_side.fullscreen_mode.load(), fullscreen_kept);
   EXPECT_EQ(describe(window_side.dest), describe({240, 0, 1679, 1079, 2.25f, 2.25f, bars_left_right, true}));
 
   fullscreen_switch();
-  EXPECT_TRUE(plan_window(640, 480).reshape_to_frame) << "leaving full screen restores the window";
+  const window_actions leaving = plan_window(640, 480);
+  EXPECT_TRUE(leaving.reshape_to_frame && leaving.leave_fullscreen)
+      << "leaving full screen restores the window";
   EXPECT_EQ(window_side.fullscreen_mode.load(), fullscreen_off);
   EXPECT_TRUE(window_side.resize_pending);
 }

@@ -1,0 +1,187 @@
+#!/usr/bin/env python3
+"""Whole-process measurements of gloamfiend-term beside the window program in the same run.
+
+Starts one Xvfb for the window program (gloamfiend) and private tmux servers for the terminal
+program (gloamfiend-term, TERM=tmux-256color, UTF-8), and measures, each a median of ROUNDS:
+  - CPU seconds over 10 s in the command entry with the clock running, both programs
+    (goal: the terminal's at most a tenth of the window's);
+  - bytes written by the terminal program over the same 10 s (/proc/<pid>/io wchar; every
+    byte it writes goes to the terminal), as bytes per second (goal: at most 2 KB/s);
+  - a key's latency to the screen: for the window, XTest press to the letter's pixels (as
+    measure_game.py); for the terminal, tmux send-keys to the letter in capture-pane. The
+    floor of the tmux method is measured the same way against `cat` in a pane, the least a
+    program can do with a key.
+Run from the repository root after building the default preset; not run by the tests.
+"""
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import measure_game  # noqa: E402
+import whole_process  # noqa: E402
+
+TERM_GAME = os.path.join(whole_process.BUILD, "gloamfiend-term")
+ROUNDS = 3
+KEYS = 20
+
+
+class Pane:
+    """A program in an 80x30 tmux pane on a private server."""
+
+    def __init__(self, command):
+        self.folder = tempfile.mkdtemp(prefix="gloam-bench-")
+        self.socket = os.path.join(self.folder, "tmux")
+        pid_file = os.path.join(self.folder, "pid")
+        script = f"echo $$ > {pid_file}; exec env TERM=tmux-256color LANG=C.UTF-8 {command}"
+        self.tmux("new-session", "-d", "-x", "80", "-y", "30", f"sh -c '{script}'")
+        if not measure_game.wait_until(lambda: os.path.exists(pid_file) and open(pid_file).read().strip(), 10):
+            sys.exit("the pane never started")
+        self.pid = int(open(pid_file).read())
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null", *args], capture_output=True,
+                              text=True).stdout
+
+    def rows(self):
+        return self.tmux("capture-pane", "-p").split("\n")
+
+    def row(self, number):
+        rows = self.rows()
+        return rows[number - 1] if len(rows) >= number else ""
+
+    def close(self):
+        self.tmux("kill-server")
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def bytes_written(pid):
+    with open(f"/proc/{pid}/io") as io:
+        for line in io:
+            if line.startswith("wchar:"):
+                return int(line.split()[1])
+    return 0
+
+
+def term_round():
+    pane = Pane(TERM_GAME)
+    try:
+        if not measure_game.wait_until(lambda: pane.row(7).startswith("right?"), 20):
+            sys.exit("the terminal's intro never appeared")
+        pane.tmux("send-keys", " ")
+        if not measure_game.wait_until(lambda: pane.row(22).startswith(">") and ":" in pane.row(2), 10):
+            sys.exit("the terminal's prompt never appeared")
+        time.sleep(1.0)
+        cpu_start, written_start = whole_process.cpu_seconds(pane.pid), bytes_written(pane.pid)
+        time.sleep(whole_process.SECONDS)
+        cpu = whole_process.cpu_seconds(pane.pid) - cpu_start
+        written = bytes_written(pane.pid) - written_start
+        return cpu, written / whole_process.SECONDS
+    finally:
+        pane.close()
+
+
+def window_round(x, display):
+    game = measure_game.start_game(display)
+    try:
+        if not measure_game.wait_until(lambda: measure_game.intro_shown(x), 20):
+            sys.exit("the window's intro never appeared")
+        time.sleep(0.5)
+        x.tap("space")
+        if not measure_game.wait_until(lambda: measure_game.prompt_shown(x), 10):
+            sys.exit("the window's prompt never appeared")
+        time.sleep(1.0)
+        return measure_game.measure_cpu(game, whole_process.SECONDS)
+    finally:
+        measure_game.stop(game)
+
+
+def pane_latencies(command, ready, place, shown, after_each):
+    """Seconds from send-keys z to shown (the letter as the program shows it) at place(i) =
+    (row, column) in the pane, over KEYS keys."""
+    pane = Pane(command)
+    latencies = []
+    try:
+        if not measure_game.wait_until(lambda: ready(pane), 20):
+            sys.exit(f"{command} never became ready")
+        shuffle = random.Random(7)
+        for i in range(KEYS):
+            row, column = place(i)
+            time.sleep(shuffle.uniform(0.1, 0.2))
+            sent = time.monotonic()
+            pane.tmux("send-keys", "z")
+            if not measure_game.wait_until(lambda: pane.row(row)[column - 1:column] == shown, 5, poll_s=0.0005):
+                sys.exit("a typed letter never appeared in the pane")
+            latencies.append(time.monotonic() - sent)
+            after_each(pane)
+    finally:
+        pane.close()
+    return sorted(latencies)
+
+
+def term_latencies():
+    def ready(pane):
+        if pane.row(7).startswith("right?"):
+            pane.tmux("send-keys", " ")
+        return pane.row(22).startswith(">")
+
+    def rub_out(pane):
+        pane.tmux("send-keys", "BSpace")
+        measure_game.wait_until(lambda: pane.row(22)[2:3] != "Z", 5)
+
+    return pane_latencies(TERM_GAME, ready, lambda i: (22, 3), "Z", rub_out)
+
+
+def floor_latencies():
+    # cat echoes each key as it comes (stty -icanon -echo): the same send-keys and capture, no game;
+    # the i-th z lands in column i + 1 of the first row.
+    return pane_latencies("sh -c \"stty -icanon -echo; cat\"", lambda pane: True, lambda i: (1, i + 1), "z",
+                          lambda pane: None)
+
+
+def summary(values):
+    p95 = values[min(len(values) - 1, int(round(0.95 * len(values))) - 1)]
+    return (f"median {statistics.median(values) * 1000:.0f} ms, 95th percentile {p95 * 1000:.0f} ms, "
+            f"max {values[-1] * 1000:.0f} ms over {len(values)}")
+
+
+def main():
+    for path in (TERM_GAME, measure_game.GAME):
+        if not os.path.exists(path):
+            sys.exit(f"build the default preset first: {path} is missing")
+    display = whole_process.free_display()
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        x = measure_game.X(display)
+        window_cpu, term_cpu, term_bytes = [], [], []
+        for _ in range(ROUNDS):
+            window_cpu.append(window_round(x, display))
+            cpu, rate = term_round()
+            term_cpu.append(cpu)
+            term_bytes.append(rate)
+        window_keys = sorted(measure_game.key_latencies(x, display))
+    finally:
+        xvfb.kill()
+        xvfb.wait()
+    term_keys = term_latencies()
+    floor_keys = floor_latencies()
+    median = statistics.median
+    print(f"CPU over {whole_process.SECONDS} s in the command entry, clock running, median of {ROUNDS}:")
+    print(f"  window {median(window_cpu):.3f} s (rounds {', '.join(f'{v:.3f}' for v in window_cpu)})")
+    print(f"  terminal {median(term_cpu):.3f} s (rounds {', '.join(f'{v:.3f}' for v in term_cpu)})")
+    print(f"  terminal / window = {median(term_cpu) / max(median(window_cpu), 0.001):.3f} (goal <= 0.1)")
+    print(f"terminal output while only the clock changes: median {median(term_bytes):.0f} bytes/s "
+          f"(rounds {', '.join(f'{v:.0f}' for v in term_bytes)}; goal <= 2048)")
+    print(f"key to screen, window (XTest to pixels): {summary(window_keys)}")
+    print(f"key to pane, terminal (send-keys to capture-pane): {summary(term_keys)}")
+    print(f"key to pane, floor (cat in a pane, same method): {summary(floor_keys)}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,105 @@
+#include "term/term_keys.h"
+
+#include <curses.h>
+
+#include "input/keyboard.h"
+
+namespace {
+
+constexpr int32_t code_enter = 13;
+constexpr int32_t code_backspace = 8;
+constexpr int32_t code_tab = 9;
+constexpr int32_t code_escape = 27;
+
+// The PC code of function key n (1 to 12).
+int32_t function_key(int n) {
+  if (n <= 10) return (0x3B + n - 1) * 256;
+  return n == 11 ? 0x8500 : 0x8600;
+}
+
+// A key with the modifier held around it, as the window gives a key pressed with it held.
+std::vector<key_event> held_around(int32_t modifier, int32_t code) {
+  return {{modifier, true}, {code, true}, {code, false}, {modifier, false}};
+}
+
+term_key tapped(int32_t code) {
+  return {term_key_kind::pipeline, {{code, true}, {code, false}}};
+}
+
+term_key modified(int32_t modifier, int32_t code) {
+  return {term_key_kind::pipeline, held_around(modifier, code)};
+}
+
+term_key from_character(int c) {
+  switch (c) {
+    case 3:
+      return {term_key_kind::ctrl_break, {{key_break, true}, {key_break, false}}};
+    case pause_character:
+      return {term_key_kind::pause, {{key_pause, true}, {key_pause, false}}};
+    case 10:
+    case 13:
+      return tapped(code_enter);
+    case 9:
+      return tapped(code_tab);
+    case 8:
+    case 127:  // what terminals send for Backspace
+      return tapped(code_backspace);
+    case 27:
+      return tapped(code_escape);
+    default:
+      break;
+  }
+  // Ctrl with a letter arrives as the letter's place in the alphabet.
+  if (c >= 1 && c <= 26) return modified(key_left_ctrl, 'a' + c - 1);
+  if (c >= 32 && c <= 126) return tapped(c);
+  return {};
+}
+
+term_key from_curses_key(int key) {
+  struct named {
+    int curses_key;
+    int32_t code;
+  };
+  static constexpr named plain[] = {
+      {KEY_UP, 0x4800},
+      {KEY_DOWN, 0x5000},
+      {KEY_LEFT, 0x4B00},
+      {KEY_RIGHT, 0x4D00},
+      {KEY_HOME, 0x4700},
+      {KEY_END, 0x4F00},
+      {KEY_PPAGE, 0x4900},
+      {KEY_NPAGE, 0x5100},
+      {KEY_IC, 0x5200},
+      {KEY_DC, 0x5300},
+      {KEY_BACKSPACE, code_backspace},
+      {KEY_ENTER, code_enter},
+  };
+  static constexpr named shifted[] = {
+      {KEY_BTAB, code_tab}, {KEY_SLEFT, 0x4B00}, {KEY_SRIGHT, 0x4D00}, {KEY_SHOME, 0x4700},
+      {KEY_SEND, 0x4F00},   {KEY_SDC, 0x5300},   {KEY_SIC, 0x5200},
+  };
+  if (key == KEY_RESIZE) return {term_key_kind::resize, {}};
+  for (const named& n : plain) {
+    if (n.curses_key == key) return tapped(n.code);
+  }
+  for (const named& n : shifted) {
+    if (n.curses_key == key) return modified(key_left_shift, n.code);
+  }
+  // Terminals number Shift+F1 to F12 as F13 to F24 and Ctrl+F1 to F12 as F25 to F36.
+  if (key >= KEY_F(1) && key <= KEY_F(12)) return tapped(function_key(key - KEY_F(0)));
+  if (key >= KEY_F(13) && key <= KEY_F(24)) return modified(key_left_shift, function_key(key - KEY_F(12)));
+  if (key >= KEY_F(25) && key <= KEY_F(36)) return modified(key_left_ctrl, function_key(key - KEY_F(24)));
+  return {};
+}
+
+}  // namespace
+
+term_key translate_key(int key, bool is_character, bool alt) {
+  term_key translated = is_character ? from_character(key) : from_curses_key(key);
+  if (!alt || translated.kind != term_key_kind::pipeline) return translated;
+  // Alt+Enter switches the window's full-screen modes; a terminal has none.
+  if (translated.events.size() == 2 && translated.events[0].code == code_enter) return {};
+  translated.events.insert(translated.events.begin(), {key_left_alt, true});
+  translated.events.push_back({key_left_alt, false});
+  return translated;
+}

@@ -1,0 +1,36 @@
+// What the terminal's keys give the keyboard pipeline: each key a press followed by its
+// release, with the PC key codes the window would give, so both queues see the same. A pure
+// mapping from what ncurses reports (a character or a KEY_ code, and whether Escape came just
+// before it, which is how terminals send Alt).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// One call into the pipeline: press_key(code) when press, else release_key(code).
+struct key_event {
+  int32_t code;
+  bool press;
+  friend bool operator==(const key_event&, const key_event&) = default;
+};
+
+// What the front end does with a key besides the pipeline.
+enum class term_key_kind {
+  pipeline,    // give events to the pipeline
+  pause,       // Ctrl+S: the Pause key
+  ctrl_break,  // Ctrl+C: Ctrl+Break
+  resize,      // the terminal changed size
+  ignored,     // a key the PC has no code for, or Alt+Enter
+};
+
+struct term_key {
+  term_key_kind kind = term_key_kind::ignored;
+  std::vector<key_event> events;
+};
+
+// The character the player presses for Pause, named in --help.
+constexpr int pause_character = 19;  // Ctrl+S
+
+// key: a character (0 to 255) when is_character, else an ncurses KEY_ code. alt: the key came
+// right after an Escape.
+term_key translate_key(int key, bool is_character, bool alt);

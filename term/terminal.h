@@ -1,0 +1,27 @@
+// The terminal itself, through ncurses: opening it in raw mode, writing cells in colour,
+// and putting it back as it was. Every ncurses call is made under terminal_lock, so the
+// restore at the process's end cannot interleave with drawing on the front end's thread.
+#pragma once
+
+#include <mutex>
+#include <string_view>
+
+#include "term/cells.h"
+
+// Held around every use of ncurses. Recursive: the front end's thread may end the process
+// while it holds the lock.
+std::recursive_timed_mutex& terminal_lock();
+
+// Opens the terminal on standard input and output: raw mode, no echo, the keypad decoded,
+// no cursor, colours. Also arranges for restore_terminal to run when the process ends.
+// False when standard input or output is not a terminal ncurses knows.
+bool open_terminal();
+
+// Puts the terminal back as it was (mode, cursor, colours, the shell's screen) and keeps
+// terminal_lock for good, so nothing draws after it. Any thread; once.
+void restore_terminal();
+
+// Writes a cell at (row, column), 0-based, in the terminal's colours nearest to the VGA ones.
+void put_cell(int row, int column, const term_cell& cell);
+// Writes text from (row, column) in the given VGA colours, code page 437 bytes.
+void put_text(int row, int column, std::string_view text, uint8_t fg, uint8_t bg);

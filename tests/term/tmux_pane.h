@@ -1,0 +1,65 @@
+// The terminal game end to end: the real gloamfiend-term in a tmux pane of its own (a private
+// tmux server on a socket in a fresh folder), keys through send-keys, the pane read back with
+// capture-pane. A shell in the pane records `stty -a` before and after the game, and the
+// game's pid and exit code, in the same folder.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/pane_decoder.h"
+
+namespace term_e2e {
+
+struct pane_options {
+  int columns = 80, rows = 30;
+  std::string environment;  // extra NAME=value words before the game
+};
+
+class tmux_pane {
+ public:
+  explicit tmux_pane(const pane_options& options = {});
+  ~tmux_pane();  // ends the tmux server and everything in it
+  tmux_pane(const tmux_pane&) = delete;
+  tmux_pane& operator=(const tmux_pane&) = delete;
+
+  // The pane as text with colours, and as the grid of the screen decoder.
+  std::string capture() const;
+  screen_grid screen() const;
+
+  // send-keys: named keys ("Enter", "C-c", "Escape") or, literal, text as typed.
+  void keys(const std::vector<std::string>& names) const;
+  void type(const std::string& text) const;
+  void resize(int columns, int rows) const;
+
+  // The game's pid once it has started, 0 before.
+  pid_t game_pid() const;
+  // The game's exit code once the shell has recorded it.
+  std::optional<int> exit_code() const;
+  // `stty -a` of the pane's terminal before the game started and after it ended.
+  std::string mode_before() const;
+  std::string mode_after() const;
+
+ private:
+  std::string tmux(const std::string& arguments) const;
+  std::string read_file(const std::string& name) const;
+  std::string folder_, socket_;
+};
+
+// Polls condition every 20 ms until it holds; false after timeout_ms.
+template <typename Condition>
+bool poll_until(Condition condition, int timeout_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return condition();
+}
+
+}  // namespace term_e2e

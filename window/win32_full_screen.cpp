@@ -1,0 +1,14 @@
+// Full screen and back on Windows: freeglut covers the monitor that holds most of the window
+// and remembers where the window was, and a window size asked for leaves its full screen and
+// puts the window back there.
+#include <GL/freeglut.h>
+
+#include "window/window.h"
+
+void enter_full_screen() {
+  glutFullScreen();
+}
+
+void leave_full_screen(int width, int height) {
+  glutReshapeWindow(width, height);
+}

@@ -1,0 +1,44 @@
+// Full screen and back. A window manager that takes EWMH full-screen requests gets one (through
+// freeglut) and chooses the monitor, and puts the window back where it was afterwards. Without
+// one, freeglut would cover the whole X screen, which spans every monitor; we cover the monitor
+// that holds most of the window ourselves and remember where the window was.
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+
+#include "present/monitors.h"
+#include "window/window.h"
+#include "window/x11_desktop.h"
+
+namespace {
+
+// Where the window was before a full screen of our own; window thread only.
+struct window_position {
+  bool saved = false;
+  int x = 0, y = 0;
+};
+window_position before_full_screen;
+
+}  // namespace
+
+void enter_full_screen() {
+  Display* display = glXGetCurrentDisplay();
+  const Window window = glXGetCurrentDrawable();
+  if (!display || window == None || x11_desktop::manager_does_full_screen(display)) {
+    before_full_screen.saved = false;
+    glutFullScreen();
+    return;
+  }
+  const screen_rect now = x11_desktop::window_rect(display, window);
+  const std::vector<screen_rect> monitors = x11_desktop::monitors(display);
+  const screen_rect& monitor = monitors[static_cast<size_t>(monitor_holding_most(monitors, now))];
+  before_full_screen = {true, now.x, now.y};
+  glutPositionWindow(monitor.x, monitor.y);
+  glutReshapeWindow(monitor.width, monitor.height);
+}
+
+void leave_full_screen(int width, int height) {
+  // freeglut leaves its own full screen (the manager's) when asked for a window size.
+  glutReshapeWindow(width, height);
+  if (before_full_screen.saved) glutPositionWindow(before_full_screen.x, before_full_screen.y);
+  before_full_screen.saved = false;
+}
