@@ -8,9 +8,11 @@
 //   keys and has no character, freeglut calls the character callback with the virtual-key
 //   code as if it were a character (Caps Lock's release would arrive as character 20).
 //   Such releases are dropped; the lock keys reach the pipeline from their state instead.
-// - Ctrl+digit: Windows types no character for most of them (Ctrl+1), so freeglut would
-//   report the release (as the digit, from its virtual-key code) without a press. Such a key
-//   is reported from the key, press and release, with the character X types for it.
+// - Ctrl with a key whose character is not a letter (Ctrl+Space, Ctrl+digit, Ctrl+[, ...):
+//   Windows types a control character for some (Ctrl+[ as 27), none for others (Ctrl+1), so
+//   freeglut would report the wrong key or a release without a press. The key is reported
+//   from the key, press and release, with the character it types without Ctrl, as for every
+//   key of the key table's Ctrl column; the character Windows types is dropped.
 // - Backspace: with Ctrl, Windows types character 127 (which the pipeline takes for Delete)
 //   and wine types 8 (which it takes for Ctrl+H). Backspace is reported from its key as 8, so
 //   Ctrl shows only in the pair, as everywhere else; the character it types is dropped.
@@ -20,6 +22,7 @@
 // freeglut.h needs the types of windows.h.
 #include <GL/freeglut.h>
 
+#include <array>
 #include <vector>
 
 #include "input/keyboard.h"
@@ -34,7 +37,9 @@ namespace {
 HWND game_window = nullptr;
 WNDPROC freeglut_procedure = nullptr;
 window_reports reports{};
-UINT backspace_scan_code = 0;
+// The codes of the keys now down that were reported from the key, by scan code: their
+// releases are reported with the same code, and the characters they type are dropped.
+std::array<int32_t, 256> down_from_the_key{};
 
 constexpr int32_t code_backspace = 8;
 
@@ -58,22 +63,24 @@ bool has_character(WPARAM key, LPARAM details) {
   return ToAscii(static_cast<UINT>(key), scan_code(details), state, characters, 0) == 1;
 }
 
-// The character a key gives with Ctrl held, as X gives it: the key's character without Ctrl,
-// made a control character the way X makes one (Ctrl+2 0, Ctrl+3 to Ctrl+7 27 to 31, Ctrl+8
-// 127, Ctrl+^ 30); digits other than those stay themselves.
-unsigned char character_with_ctrl(WPARAM key, LPARAM details) {
+bool held(int virtual_key) {
+  return (GetKeyState(virtual_key) & 0x8000) != 0;
+}
+
+// The code a key is reported with from the key itself rather than through freeglut, or 0 for
+// a key freeglut reports: Backspace, and with Ctrl (not AltGr, which is Ctrl with right Alt)
+// a key whose character without Ctrl is printable and not a letter.
+int32_t code_from_the_key(WPARAM key, LPARAM details) {
+  if (key == VK_BACK) return code_backspace;
+  if (!held(VK_CONTROL) || held(VK_MENU)) return 0;
   BYTE state[256];
   WORD characters[2] = {};
-  if (!GetKeyboardState(state)) return static_cast<unsigned char>(key);
+  if (!GetKeyboardState(state)) return 0;
   state[VK_CONTROL] = state[VK_LCONTROL] = state[VK_RCONTROL] = 0;
-  if (ToAscii(static_cast<UINT>(key), scan_code(details), state, characters, 0) != 1)
-    return static_cast<unsigned char>(key);
-  const unsigned char c = static_cast<unsigned char>(characters[0]);
-  if (c >= '@' && c <= '~') return c & 0x1F;
-  if (c == '2') return 0;
-  if (c >= '3' && c <= '7') return static_cast<unsigned char>(c - '3' + 27);
-  if (c == '8') return 127;
-  return c;
+  if (ToAscii(static_cast<UINT>(key), scan_code(details), state, characters, 0) != 1) return 0;
+  const int32_t c = characters[0] & 0xFF;
+  const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  return c >= ' ' && c <= '~' && !letter ? c : 0;
 }
 
 void report(int32_t code, bool down) {
@@ -124,12 +131,11 @@ LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPAR
         report(w == VK_PAUSE ? key_pause : key_break, down);
         return 0;
       }
-      if (w == VK_BACK) {
-        report(code_backspace, down);
-        return 0;
-      }
-      if (w >= '0' && w <= '9' && !has_character(w, l)) {
-        report(character_key_code(character_with_ctrl(w, l), true, false), down);
+      int32_t& from_the_key = down_from_the_key[scan_code(l)];
+      if (down && from_the_key == 0) from_the_key = code_from_the_key(w, l);
+      if (from_the_key != 0) {
+        report(from_the_key, down);
+        if (!down) from_the_key = 0;
         return 0;
       }
       if (!down && !freeglut_knows(w) && !has_character(w, l)) return 0;
@@ -137,7 +143,7 @@ LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPAR
     }
     case WM_CHAR:
     case WM_SYSCHAR:
-      if (scan_code(l) == backspace_scan_code) return 0;
+      if (down_from_the_key[scan_code(l)] != 0) return 0;
       break;
     case WM_SYSCOMMAND:
       if ((w & 0xFFF0) == SC_KEYMENU) return 0;
@@ -160,7 +166,6 @@ void watch_current_window(const window_reports& window_reports) {
   game_window = WindowFromDC(wglGetCurrentDC());
   if (!game_window) return;
   reports = window_reports;
-  backspace_scan_code = MapVirtualKeyA(VK_BACK, MAPVK_VK_TO_VSC);
   freeglut_procedure = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(game_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(game_window_procedure)));
   glutKeyboardFunc([](unsigned char key, int, int) { on_character_key(key, true); });

@@ -111,9 +111,8 @@ TEST_F(Keys, EachKeyReachesBothQueuesWithItsCodes) {
       {"Shift+a", [] { with_modifier(XK_Shift_L, XK_a); }, {"100304", "65", "-65", "-100304"}, {"65"}},
       {"right Shift+z", [] { with_modifier(XK_Shift_R, XK_z); }, {"100303", "90", "-90", "-100303"}, {"90"}},
       {"Ctrl+a", [] { with_modifier(XK_Control_L, XK_a); }, {"100306", "97", "-97", "-100306"}, {"1"}},
-      // Ctrl+1 types no character; Ctrl+6 types the control character 30 (as Ctrl+^).
+      // Ctrl+1 has no code in the key table's Ctrl column.
       {"Ctrl+1", [] { with_modifier(XK_Control_L, XK_1); }, {"100306", "49", "-49", "-100306"}, {}},
-      {"Ctrl+6", [] { with_modifier(XK_Control_L, XK_6); }, {"100306", "30", "-30", "-100306"}, {"30"}},
       {"Alt+a", [] { with_modifier(XK_Alt_L, XK_a); }, {"100308", "97", "-97", "-100308"}, {"0 30"}},
       {"Enter", [] { e2e::tap(XK_Return); }, {"13", "-13"}, {"13"}},
       {"Ctrl+Enter",
