@@ -4,10 +4,14 @@
 // - WM_CLOSE: freeglut would destroy the window and end the process under the running
 //   threads; it becomes the close request and the window stays open.
 // - VK_PAUSE and VK_CANCEL (Ctrl+Break): freeglut has no callback for them.
-// - Key releases that freeglut would misreport: for a key up that is not one of its special
-//   keys and has no character, freeglut calls the character callback with the virtual-key
-//   code as if it were a character (Caps Lock's release would arrive as character 20).
-//   Such releases are dropped; the lock keys reach the pipeline from their state instead.
+// - Keys down, by the key (scan code) of the message freeglut reports them from: a modifier
+//   goes down once however long Windows repeats it; a release of a key that did not go down
+//   here is dropped (a key pressed before the window had the keyboard, or one freeglut
+//   misreports: for a key up that is not one of its special keys and has no character, it
+//   calls the character callback with the virtual-key code, so Caps Lock's release would
+//   arrive as character 20; the lock keys reach the pipeline from their state instead); and
+//   the keys held when the window loses the keyboard (WM_KILLFOCUS) come up, since their
+//   releases go to another window.
 // - Ctrl with a key whose character is not a letter (Ctrl+Space, Ctrl+digit, Ctrl+[, ...):
 //   Windows types a control character for some (Ctrl+[ as 27), none for others (Ctrl+1), so
 //   freeglut would report the wrong key or a release without a press. The key is reported
@@ -27,6 +31,7 @@
 
 #include "input/keyboard.h"
 #include "window/glut_keys.h"
+#include "window/keys_down.h"
 #include "window/window_hooks.h"
 
 namespace window_hooks {
@@ -40,6 +45,9 @@ window_reports reports{};
 // The codes of the keys now down that were reported from the key, by scan code: their
 // releases are reported with the same code, and the characters they type are dropped.
 std::array<int32_t, 256> down_from_the_key{};
+keys_down keys_held;
+// The key of the message being handled, for the reports freeglut makes from it.
+uint8_t current_key = 0;
 
 constexpr int32_t code_backspace = 8;
 
@@ -47,20 +55,16 @@ UINT scan_code(LPARAM details) {
   return (static_cast<UINT>(details) >> 16) & 0xFF;
 }
 
-// The keys whose releases freeglut reports correctly: its special keys, the modifiers and
-// Delete.
-bool freeglut_knows(WPARAM key) {
-  return (key >= VK_F1 && key <= VK_F12) || (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_INSERT ||
-         key == VK_DELETE || key == VK_LWIN || key == VK_RWIN || key == VK_SHIFT || key == VK_CONTROL ||
-         key == VK_MENU;
+// The key of a key or character message: its scan code, with the top bit for the extended
+// keys (right Ctrl and left Ctrl share a scan code).
+uint8_t key_number(LPARAM details) {
+  const bool extended = (static_cast<UINT>(details) >> 24) & 1;
+  return static_cast<uint8_t>((scan_code(details) & 0x7F) | (extended ? 0x80 : 0));
 }
 
-// Whether the key, pressed or released now, gives a character (as freeglut works it out).
-bool has_character(WPARAM key, LPARAM details) {
-  BYTE state[256];
-  WORD characters[2];
-  if (!GetKeyboardState(state)) return true;
-  return ToAscii(static_cast<UINT>(key), scan_code(details), state, characters, 0) == 1;
+bool is_modifier(int32_t code) {
+  return code == key_left_shift || code == key_right_shift || code == key_left_ctrl ||
+         code == key_right_ctrl || code == key_left_alt || code == key_right_alt;
 }
 
 bool held(int virtual_key) {
@@ -83,8 +87,14 @@ int32_t code_from_the_key(WPARAM key, LPARAM details) {
   return c >= ' ' && c <= '~' && !letter ? c : 0;
 }
 
-void report(int32_t code, bool down) {
-  (down ? reports.key_down : reports.key_up)(code);
+// A release comes up with the code the key gives now (a letter after Shift came up is small
+// again), as on X11.
+void report(int32_t code, bool is_down) {
+  if (is_down) {
+    if (keys_held.press(current_key, code, is_modifier(code))) reports.key_down(code);
+  } else if (keys_held.release(current_key) != 0) {
+    reports.key_up(code);
+  }
 }
 
 void on_character_key(unsigned char key, bool down) {
@@ -118,6 +128,9 @@ HICON icon_of_size(const window_hooks::window_identity& identity, uint32_t side)
 }
 
 LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_KEYUP || message == WM_SYSKEYUP ||
+      message == WM_CHAR || message == WM_SYSCHAR)
+    current_key = key_number(l);
   switch (message) {
     case WM_CLOSE:
       reports.close_requested();
@@ -131,19 +144,22 @@ LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPAR
         report(w == VK_PAUSE ? key_pause : key_break, down);
         return 0;
       }
-      int32_t& from_the_key = down_from_the_key[scan_code(l)];
+      int32_t& from_the_key = down_from_the_key[current_key];
       if (down && from_the_key == 0) from_the_key = code_from_the_key(w, l);
       if (from_the_key != 0) {
         report(from_the_key, down);
         if (!down) from_the_key = 0;
         return 0;
       }
-      if (!down && !freeglut_knows(w) && !has_character(w, l)) return 0;
       break;
     }
     case WM_CHAR:
     case WM_SYSCHAR:
-      if (down_from_the_key[scan_code(l)] != 0) return 0;
+      if (down_from_the_key[current_key] != 0) return 0;
+      break;
+    case WM_KILLFOCUS:
+      keys_held.release_all(reports.key_up);
+      down_from_the_key.fill(0);
       break;
     case WM_SYSCOMMAND:
       if ((w & 0xFFF0) == SC_KEYMENU) return 0;

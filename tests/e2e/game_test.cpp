@@ -35,7 +35,9 @@ bool shows_clock(const screen_grid& grid) {
 // The game in its window.
 class played_game {
  public:
-  played_game() : program_(e2e::binary_path("gloamfiend")), window_(program_.wait_for_window()) {}
+  explicit played_game(const std::vector<std::string>& extra_environment = {})
+      : program_(e2e::binary_path("gloamfiend"), {}, extra_environment),
+        window_(program_.wait_for_window()) {}
 
   e2e::program& program() { return program_; }
   Window window() const { return window_; }
@@ -48,14 +50,15 @@ class played_game {
   }
 
   ::testing::AssertionResult wait_for(const std::string& what,
-                                      const std::function<bool(const screen_grid&)>& condition) {
+                                      const std::function<bool(const screen_grid&)>& condition,
+                                      int timeout_ms = screen_timeout_ms) {
     screen_grid grid;
     if (e2e::poll_until(
             [&] {
               grid = screen();
               return grid.cells.size() == 80 * 30 && condition(grid);
             },
-            screen_timeout_ms)) {
+            timeout_ms)) {
       return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "never saw " << what << "; the window:\n" << grid.dump();
@@ -109,10 +112,13 @@ class played_game {
 
   // The ending's first row and the prompt on row 30, both in colour; then one key ends the
   // program with exit code 0.
-  void expect_ending(const std::string& first_row, uint8_t colour) {
-    ASSERT_TRUE(wait_for("the ending", [&](const screen_grid& grid) {
-      return row_reads(grid, 1, first_row) && row_reads(grid, 30, "Press any key to continue");
-    }));
+  void expect_ending(const std::string& first_row, uint8_t colour, int timeout_ms = screen_timeout_ms) {
+    ASSERT_TRUE(wait_for(
+        "the ending",
+        [&](const screen_grid& grid) {
+          return row_reads(grid, 1, first_row) && row_reads(grid, 30, "Press any key to continue");
+        },
+        timeout_ms));
     const screen_grid grid = screen();
     EXPECT_EQ(grid.at(1, 1).fg, colour);
     EXPECT_EQ(grid.at(30, 1).fg, colour);
@@ -145,6 +151,16 @@ TEST(Game, RunningFromTheDemonIsDeath) {
   ASSERT_TRUE(game.walk_to_car());
   ASSERT_TRUE(game.enter("run", "> RUN"));
   game.expect_ending("Like that would work! It rips open your flesh and feasts upon", 2);
+}
+
+// The ten minutes pass thirty times faster under libfaketime, whose clocks the whole process
+// reads (under wine too: the Windows program's clocks come from the same calls).
+TEST(Game, TheSunComesUpWhenTheTimeRunsOut) {
+  if (std::string(GLOAM_FAKETIME).empty()) GTEST_SKIP() << "libfaketime is not installed";
+  played_game game({std::string("LD_PRELOAD=") + GLOAM_FAKETIME, "FAKETIME=+0 x30"});
+  ASSERT_NE(game.window(), None);
+  ASSERT_TRUE(game.leave_intro());
+  game.expect_ending("Before you know it, the sun arises and erases the cold", 7, 120000);
 }
 
 TEST(Game, QuitShowsThePromptUnderTheLastTurn) {

@@ -315,7 +315,8 @@ int close_hang_ms() {
   return testing_windows_build() ? 10000 : 2000;
 }
 
-program::program(const std::string& path, const std::vector<std::string>& args) {
+program::program(const std::string& path, const std::vector<std::string>& args,
+                 const std::vector<std::string>& extra_environment) {
   client();  // the server runs before the program starts
   static int serial = 0;
   const std::string stem = "/tmp/gloam_e2e_" + std::to_string(getpid()) + "_" + std::to_string(++serial);
@@ -328,6 +329,7 @@ program::program(const std::string& path, const std::vector<std::string>& args) 
     const int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
+    for (const std::string& entry : extra_environment) putenv(const_cast<char*>(entry.c_str()));
     // A Windows program starts through the launcher, which becomes the program in place.
     const std::string launcher = environment("GLOAM_E2E_LAUNCHER");
     std::vector<char*> argv;

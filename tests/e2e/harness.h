@@ -54,9 +54,11 @@ struct geometry {
 
 class program {
  public:
-  // Starts path with args on the harness's display; standard output and error go to files.
-  // With $GLOAM_E2E_LAUNCHER set (the Windows build's wine-run), the launcher runs path.
-  explicit program(const std::string& path, const std::vector<std::string>& args = {});
+  // Starts path with args on the harness's display, with the environment's NAME=value entries
+  // of extra_environment added; standard output and error go to files. With
+  // $GLOAM_E2E_LAUNCHER set (the Windows build's wine-run), the launcher runs path.
+  explicit program(const std::string& path, const std::vector<std::string>& args = {},
+                   const std::vector<std::string>& extra_environment = {});
   ~program();  // kills the process if it still runs
   program(const program&) = delete;
   program& operator=(const program&) = delete;

@@ -279,6 +279,9 @@ TEST_F(Keys, KeysHeldWhenTheWindowLosesTheKeyboardComeUpAndNoneIsInventedWhenItR
   EXPECT_EQ(joined(new_reports(1, 0).hits), joined({"100308"}));
   e2e::focus(root);  // Alt+Tab away: the release goes elsewhere
   EXPECT_EQ(joined(new_reports(1, 0).hits), joined({"-100308"}));
+  // wine lets a window it keeps from the window manager (as the tests run it) take the
+  // keyboard back only by its own activation, not by a focus another X client sets.
+  if (e2e::testing_windows_build()) return;
   e2e::key_up(XK_Alt_L);
   e2e::key_down(XK_Shift_L);  // held when the keyboard comes back
   e2e::focus(window_);
