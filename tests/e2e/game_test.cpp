@@ -154,7 +154,7 @@ TEST(Game, RunningFromTheDemonIsDeath) {
 }
 
 // The ten minutes pass thirty times faster under libfaketime, whose clocks the whole process
-// reads (under wine too: the Windows program's clocks come from the same calls).
+// reads.
 TEST(Game, TheSunComesUpWhenTheTimeRunsOut) {
   if (std::string(GLOAM_FAKETIME).empty()) GTEST_SKIP() << "libfaketime is not installed";
   played_game game({std::string("LD_PRELOAD=") + GLOAM_FAKETIME, "FAKETIME=+0 x30"});

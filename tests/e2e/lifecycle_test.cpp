@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <optional>
 
 #include "tests/e2e/harness.h"
 #include "tests/support/screen_decoder.h"
@@ -84,13 +85,18 @@ TEST(CloseRequest, SentTheMomentTheWindowExistsStillEndsThroughTheShutdown) {
     SCOPED_TRACE(attempt);
     e2e::program program(lifecycle_program(), {"busy"});
     // Under wine the X window exists before wine takes messages for it, and wine drops a
-    // request sent to it then; there the earliest moment is the window's first showing.
-    const bool any_state = !e2e::testing_windows_build();
+    // request sent to it then; there the earliest moment is the window's first showing, and
+    // the request goes again each second until wine takes one.
+    const bool windows_build = e2e::testing_windows_build();
     Window window = None;
-    ASSERT_TRUE(
-        e2e::poll_until([&] { return (window = e2e::find_window("Untitled", any_state)) != None; }, 15000));
+    ASSERT_TRUE(e2e::poll_until(
+        [&] { return (window = e2e::find_window("Untitled", !windows_build)) != None; }, 15000));
     e2e::send_close_request(window);
-    const auto code = program.wait_exit(5000);
+    std::optional<int> code = program.wait_exit(windows_build ? 1000 : 5000);
+    for (int again = 0; windows_build && !code && again < 10; ++again) {
+      e2e::send_close_request(window);
+      code = program.wait_exit(1000);
+    }
     ASSERT_TRUE(code.has_value());
     EXPECT_EQ(*code, 0) << program.standard_error();
   }
