@@ -532,8 +532,10 @@ void send_close_request(Window window) {
   event.xclient.format = 32;
   event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
   event.xclient.data.l[1] = CurrentTime;
+  auto previous = XSetErrorHandler(ignore_x_errors);  // the window may have gone away
   XSendEvent(display, window, False, NoEventMask, &event);
   XSync(display, False);
+  XSetErrorHandler(previous);
 }
 
 geometry window_geometry(Window window) {

@@ -103,7 +103,8 @@ bool set_layout(const std::string& layout);
 void type_text(const std::string& text);
 
 // The window manager's close request (WM_PROTOCOLS / WM_DELETE_WINDOW), sent to the window;
-// under a window manager asked of the manager (_NET_CLOSE_WINDOW), which sends it.
+// under a window manager asked of the manager (_NET_CLOSE_WINDOW), which sends it. A window
+// that has gone away gets nothing.
 void send_close_request(Window window);
 
 // Position on the screen and size of the window's inside.

@@ -94,6 +94,8 @@ TEST(CloseRequest, SentTheMomentTheWindowExistsStillEndsThroughTheShutdown) {
     e2e::send_close_request(window);
     std::optional<int> code = program.wait_exit(windows_build ? 1000 : 5000);
     for (int again = 0; windows_build && !code && again < 10; ++again) {
+      // wine may have put a new X window in the first one's place.
+      if (Window now = e2e::find_window("Untitled"); now != None) window = now;
       e2e::send_close_request(window);
       code = program.wait_exit(1000);
     }
