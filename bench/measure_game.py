@@ -222,7 +222,10 @@ class X:
         self.key(name, False)
 
     def lit(self, x, y, width, height):
-        """Whether any pixel of the screen rectangle is not black."""
+        """Whether any pixel of the screen rectangle is not black. The part of the rectangle off
+        the screen is left out: without a window manager, freeglut's window on X lies at -1, -1."""
+        width, height = width + min(x, 0), height + min(y, 0)
+        x, y = max(x, 0), max(y, 0)
         image = self.lib.XGetImage(self.display, self.root, x, y, width, height, 0xFFFFFFFF, 2)  # ZPixmap
         if not image:
             return False
