@@ -305,19 +305,21 @@ class Wine:
         return [self.launcher, program]
 
     def shared_processes(self, measured_pid):
-        """{group: [pids]}: the wineserver, and wine's service processes of this prefix."""
+        """{group: [pids]}: the wineserver, and wine's service processes of this prefix by name."""
         marker = f"WINEPREFIX={self.prefix}".encode()
-        services = []
+        groups = {"wineserver": [self.server.pid]}
         for name in os.listdir("/proc"):
             if not name.isdigit() or int(name) in (measured_pid, self.server.pid):
                 continue
             try:
                 with open(f"/proc/{name}/environ", "rb") as f:
-                    if marker in f.read().split(b"\0"):
-                        services.append(int(name))
+                    if marker not in f.read().split(b"\0"):
+                        continue
+                with open(f"/proc/{name}/comm") as f:
+                    groups.setdefault(SERVICE + f.read().strip(), []).append(int(name))
             except OSError:
                 continue
-        return {"wineserver": [self.server.pid], "services": services}
+        return groups
 
     def close(self):
         # The server ends the prefix's processes with it; killed alone it would leave them.
@@ -384,6 +386,7 @@ def start_to_prompt(x, platform, display):
 
 
 GAME_THREADS = ("program", "timer-event", "housekeeping")
+SERVICE = "service "  # the groups of shared processes that are wine's services, by name
 
 
 def thread_labels(pid, threads, own_names):
@@ -524,11 +527,15 @@ def per_thread(title, phases):
 
 
 def shared_figures(title, phases):
-    """The medians of what the shared wine processes did during the phases of one kind."""
+    """The medians of what the shared wine processes did during the phases of one kind: the
+    wineserver, all of wine's services, and each service that took any CPU."""
     median = statistics.median
-    print(f"  {title:<44} wineserver {median(p['wineserver cpu'] for p in phases):.2f} s CPU, "
-          f"{median(p['wineserver wakeups'] for p in phases):.0f} wake-ups/s; "
-          f"wine's services {median(p['services cpu'] for p in phases):.2f} s CPU")
+    services = sorted({key for p in phases for key in p if key.startswith(SERVICE) and key.endswith(" cpu")})
+    each = {key[len(SERVICE):-len(" cpu")]: median(p.get(key, 0) for p in phases) for key in services}
+    print(f"  {title:<40} wineserver {median(p['wineserver cpu'] for p in phases):.2f} s CPU, "
+          f"{median(p['wineserver wakeups'] for p in phases):.0f} wake-ups/s; wine's services "
+          f"{median(sum(p.get(key, 0) for key in services) for p in phases):.2f} s CPU ("
+          + ", ".join(f"{name} {cpu:.2f}" for name, cpu in each.items() if cpu >= 0.005) + ")")
 
 
 def close_latencies(x, platform, display):
