@@ -33,6 +33,22 @@ def build_reference():
     subprocess.run(["g++", "-O2", REFERENCE_SOURCE, "-lglut", "-lGL", "-o", REFERENCE], check=True)
 
 
+def build_windows_reference(build_dir):
+    """ref_presenter.exe in a Windows build folder, built as the game's .exe is: mingw-w64 with
+    the posix thread model, -O2, static, a GUI program (no console), with the folder's static
+    freeglut. Windows' own GL headers stop at OpenGL 1.1, so GL_BGRA comes from the toolchain's
+    glext.h, put before the source (the game has it from GLEW)."""
+    if REFERENCE_SOURCE is None:
+        sys.exit("shared/bench/ref_presenter.cpp not found beside the checkout")
+    libraries = os.path.join(build_dir, "libraries")
+    reference = os.path.join(build_dir, "ref_presenter.exe")
+    subprocess.run(["x86_64-w64-mingw32-g++-posix", "-O2", "-static", "-mwindows", "-DFREEGLUT_STATIC",
+                    "-I", os.path.join(libraries, "include"), "-include", "GL/glut.h", "-include", "GL/glext.h",
+                    REFERENCE_SOURCE, "-o", reference, os.path.join(libraries, "lib", "libfreeglut_static.a"),
+                    "-lopengl32", "-lgdi32", "-lwinmm", "-luser32"], check=True)
+    return reference
+
+
 def free_display():
     for number in range(90, 140):
         if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
