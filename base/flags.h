@@ -18,7 +18,8 @@ constexpr uint32_t threads_all_done = thread_done_program | thread_done_timer;
 // Every flag starts at the value its member gives it.
 struct runtime_flags {
   // Written: raise_error and the Pause key (set), shutdown (set), statement_checkpoint (clear).
-  // Read: the script's event check on the program thread.
+  // Read: the script's event check on the program thread. Each setter also wakes the sleepers,
+  // so a wait of the program thread (a key wait, limit_rate) serves it at once.
   std::atomic<int32_t> checkpoint_pending{0};
   // Written: raise_error (program thread), the error report (clear). 0 means none.
   std::atomic<int32_t> pending_error{0};
