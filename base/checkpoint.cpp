@@ -95,6 +95,7 @@ void report_error() {
     return;
   }
   flags.stop_requested = 1;
+  platform::wake_sleepers();
   park_program_thread();
 }
 

@@ -27,9 +27,11 @@ struct runtime_flags {
   std::atomic<uint8_t> program_paused{0};
   // Written once: the shutdown sequence (housekeeping). Read by every thread's wait loops.
   std::atomic<uint8_t> program_exiting{0};
-  // Written: end_program, the answer No, Ctrl+Break. Read: the housekeeping thread.
+  // Written: end_program, the answer No, Ctrl+Break; each wakes the sleepers, as the
+  // housekeeping thread may sleep through a pass with nothing to build. Read: housekeeping.
   std::atomic<uint8_t> stop_requested{0};
-  // exit_request_close: the user asked to close the game (front end). Read: housekeeping.
+  // exit_request_close: the user asked to close the game (request_close, which wakes the
+  // sleepers as stop_requested's setters do). Read: housekeeping.
   std::atomic<uint32_t> exit_requests{0};
   // thread_done_program, thread_done_timer: set by those threads as they stop. Read: shutdown.
   std::atomic<uint32_t> threads_done{0};

@@ -54,16 +54,16 @@ void limit_rate(double rate) {
     return;
   }
   // One sleep until the pass is due. What a checkpoint serves while the loop waits (a pause,
-  // the shutdown) wakes the sleep, so it is served at once; after every sleep the checkpoint
-  // runs and the clock is read again, so the grid does not move for a wake.
+  // the shutdown, an error) wakes the sleep, so it is served at once; then the clock is read
+  // again, so the grid does not move for a wake.
   for (;;) {
     const uint32_t mark = platform::wake_mark();
+    if (checkpoint_has_work()) statement_checkpoint(0);
     const rate_decision decision = decide_rate(rate_mark, static_cast<double>(ms_clock()), period);
     if (decision.release) {
       rate_mark = decision.mark;
       return;
     }
     platform::sleep_until_woken(mark, decision.sleep_ms);
-    statement_checkpoint(0);
   }
 }
