@@ -79,6 +79,9 @@ int raise_error(int number) {
   if (flags.pending_error.load() == 0) {
     flags.pending_error = number <= 0 ? error_illegal_function_call : number;
     flags.checkpoint_pending = 1;
+    // Whatever sets checkpoint_pending wakes the sleepers, so a wait of the program thread
+    // serves it at once.
+    platform::wake_sleepers();
   }
   return flags.pending_error.load();
 }
@@ -92,6 +95,7 @@ void report_error() {
     return;
   }
   flags.stop_requested = 1;
+  platform::wake_sleepers();
   park_program_thread();
 }
 

@@ -22,6 +22,14 @@ constexpr int exit_code_critical_error = 2;
 // pending error with line as its script line number. Program thread only.
 void statement_checkpoint(uint32_t line);
 
+// Whether statement_checkpoint has anything to serve now: the end of the program, a pause or
+// a pending error. A wait of the program thread looks at it after taking its wake mark and
+// before it sleeps, so a wake that came just before the mark is not slept through.
+inline bool checkpoint_has_work() {
+  return flags.program_exiting.load() != 0 || flags.program_paused.load() != 0 ||
+         flags.pending_error.load() != 0;
+}
+
 // The script's check after a statement: one flag test, and the checkpoint when it is set.
 inline void event_check(uint32_t line) {
   if (flags.checkpoint_pending.load()) statement_checkpoint(line);

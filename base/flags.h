@@ -18,7 +18,8 @@ constexpr uint32_t threads_all_done = thread_done_program | thread_done_timer;
 // Every flag starts at the value its member gives it.
 struct runtime_flags {
   // Written: raise_error and the Pause key (set), shutdown (set), statement_checkpoint (clear).
-  // Read: the script's event check on the program thread.
+  // Read: the script's event check on the program thread. Each setter also wakes the sleepers,
+  // so a wait of the program thread (a key wait, limit_rate) serves it at once.
   std::atomic<int32_t> checkpoint_pending{0};
   // Written: raise_error (program thread), the error report (clear). 0 means none.
   std::atomic<int32_t> pending_error{0};
@@ -26,9 +27,11 @@ struct runtime_flags {
   std::atomic<uint8_t> program_paused{0};
   // Written once: the shutdown sequence (housekeeping). Read by every thread's wait loops.
   std::atomic<uint8_t> program_exiting{0};
-  // Written: end_program, the answer No, Ctrl+Break. Read: the housekeeping thread.
+  // Written: end_program, the answer No, Ctrl+Break; each wakes the sleepers, as the
+  // housekeeping thread may sleep through a pass with nothing to build. Read: housekeeping.
   std::atomic<uint8_t> stop_requested{0};
-  // exit_request_close: the user asked to close the game (front end). Read: housekeeping.
+  // exit_request_close: the user asked to close the game (request_close, which wakes the
+  // sleepers as stop_requested's setters do). Read: housekeeping.
   std::atomic<uint32_t> exit_requests{0};
   // thread_done_program, thread_done_timer: set by those threads as they stop. Read: shutdown.
   std::atomic<uint32_t> threads_done{0};

@@ -39,7 +39,10 @@ std::string read_key() {
   const uint32_t mark = platform::wake_mark();
   key_pair pair;
   if (!take_key_pair(pair)) {
-    if (++empty_reads_in_a_row > empty_reads_before_nap) platform::sleep_until_woken(mark, idle_wait_ms);
+    // A pause or the shutdown raised before the mark was taken would not wake the nap, so
+    // there is none then: the script's next event check serves it.
+    if (++empty_reads_in_a_row > empty_reads_before_nap && !checkpoint_has_work())
+      platform::sleep_until_woken(mark, idle_wait_ms);
     return {};
   }
   empty_reads_in_a_row = 0;

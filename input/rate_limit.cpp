@@ -1,5 +1,8 @@
 #include "input/rate_limit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/checkpoint.h"
 #include "base/flags.h"
 #include "input/clock.h"
@@ -9,7 +12,6 @@ namespace {
 
 // The longest period limit_rate accepts: one pass a minute.
 constexpr double longest_period_ms = 60000;
-constexpr int rate_slice_ms = 9;
 
 // When limit_rate last let a pass through, in ms_clock milliseconds, held as a schedule
 // that advances by whole periods; 0 means no pass yet. Written and read by the program
@@ -19,19 +21,20 @@ double rate_mark = 0;
 }  // namespace
 
 rate_decision decide_rate(double mark, double now, double period) {
-  if (mark == 0 || mark > now) return {true, now, 0, false};
+  if (mark == 0 || mark > now) return {true, now, 0};
   const double elapsed = now - mark;
-  if (elapsed == period) return {true, mark + period, 0, false};
+  if (elapsed == period) return {true, mark + period, 0};
   if (elapsed < period) {
-    int wait = static_cast<int>(period - elapsed);
-    if (wait == 0) wait = 1;
-    if (wait <= rate_slice_ms) return {false, mark, wait, false};
-    return {false, mark, rate_slice_ms, true};
+    // The clock counts whole milliseconds, so the pass is due at the first whole millisecond
+    // at or after its grid point: one sleep reaches it. A longer wait (a slow rate) is cut into
+    // sleeps of idle_wait_ms, as every woken wait is.
+    const double wait = std::ceil(period - elapsed);
+    return {false, mark, static_cast<int>(std::min(wait, static_cast<double>(idle_wait_ms)))};
   }
   // Late: a small overrun keeps the grid so the next pass may follow sooner; a long stall
   // restarts it, so it causes no burst of catch-up passes.
-  if (elapsed <= period + rate_catch_up_ms) return {true, mark + period, 0, false};
-  return {true, now, 0, false};
+  if (elapsed <= period + rate_catch_up_ms) return {true, mark + period, 0};
+  return {true, now, 0};
 }
 
 void rate_limit_start() {
@@ -50,13 +53,17 @@ void limit_rate(double rate) {
     raise_error(error_illegal_function_call);
     return;
   }
+  // One sleep until the pass is due. What a checkpoint serves while the loop waits (a pause,
+  // the shutdown, an error) wakes the sleep, so it is served at once; then the clock is read
+  // again, so the grid does not move for a wake.
   for (;;) {
+    const uint32_t mark = platform::wake_mark();
+    if (checkpoint_has_work()) statement_checkpoint(0);
     const rate_decision decision = decide_rate(rate_mark, static_cast<double>(ms_clock()), period);
     if (decision.release) {
       rate_mark = decision.mark;
       return;
     }
-    platform::sleep_ms(decision.sleep_ms);
-    if (decision.checkpoint) statement_checkpoint(0);
+    platform::sleep_until_woken(mark, decision.sleep_ms);
   }
 }

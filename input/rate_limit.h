@@ -3,10 +3,9 @@
 
 // What limit_rate does at one measurement.
 struct rate_decision {
-  bool release = false;     // the pass may begin now; rate_mark becomes mark
-  double mark = 0;          // rate_mark after the decision (unchanged while waiting)
-  int sleep_ms = 0;         // when not released: sleep this long (1 to 9), then measure again
-  bool checkpoint = false;  // and run statement_checkpoint after the sleep (a full slice of a longer wait)
+  bool release = false;  // the pass may begin now; rate_mark becomes mark
+  double mark = 0;       // rate_mark after the decision (unchanged while waiting)
+  int sleep_ms = 0;      // when not released: sleep at most this long, then measure again
 };
 
 // The most a late pass may overrun its grid point and still keep the grid, in milliseconds.

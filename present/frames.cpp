@@ -182,6 +182,8 @@ void present_frame() {
 
 void auto_present() {
   hand_off.auto_present_state = auto_present_automatic;
+  // The housekeeping thread may be asleep through a pass it had nothing to build for.
+  platform::wake_sleepers();
 }
 
 void frames_start() {

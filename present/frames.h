@@ -52,6 +52,8 @@ struct frame_hand_off {
   std::atomic<int32_t> frame_pause_state{frame_pause_idle};
   // Written: present_frame and auto_present (program thread); build_frame clears
   // auto_present_last_frame. Read: the housekeeping loop, present_frame, set_screen_mode.
+  // Whatever turns manual back into automatic wakes the sleepers: the housekeeping thread may
+  // be asleep through a pass that had nothing to build.
   std::atomic<int32_t> auto_present_state{auto_present_automatic};
   // Written: set_screen_mode (clear) and build_frame (set); read by build_frame.
   std::atomic<int32_t> frame_valid{0};

@@ -27,10 +27,41 @@ void on_arithmetic_fault() {
   raise_error(error_division_by_zero);
 }
 
+// A housekeeping pass: 15 ms and 1 ms more, slept in one piece.
+constexpr int housekeeping_pass_ms = 16;
+
+// Called when the coming housekeeping pass is odd and presentation is manual. Such a pass has
+// nothing to do but watch for the close and stop requests, so it and the even pass after it
+// are slept as one sleep of two passes. What the odd pass would have served wakes the sleep:
+// a close or stop request starts the shutdown at once, and automatic presentation switched
+// back on before the odd pass's time still gets its frame built then. Returns true when the
+// odd pass has gone by (the even pass comes next), false when it is still to come.
+bool sleep_through_idle_pass() {
+  const int64_t start = platform::monotonic_ms();
+  for (;;) {
+    const uint32_t mark = platform::wake_mark();
+    if (flags.exit_requests.load() != 0 || flags.stop_requested.load()) run_shutdown();
+    const int64_t elapsed = platform::monotonic_ms() - start;
+    if (hand_off.auto_present_state.load() != auto_present_manual) {
+      if (elapsed < housekeeping_pass_ms) {
+        platform::sleep_ms(static_cast<int>(housekeeping_pass_ms - elapsed));
+        return false;
+      }
+      if (elapsed < 2 * housekeeping_pass_ms)
+        platform::sleep_ms(static_cast<int>(2 * housekeeping_pass_ms - elapsed));
+      return true;
+    }
+    if (elapsed >= 2 * housekeeping_pass_ms) return true;
+    platform::sleep_until_woken(mark, static_cast<int>(2 * housekeeping_pass_ms - elapsed));
+  }
+}
+
 }  // namespace
 
 void request_close() {
   flags.exit_requests |= exit_request_close;
+  // The housekeeping thread may be asleep through a pass with nothing to build.
+  platform::wake_sleepers();
 }
 
 void prepare_runtime(int argc, char** argv) {
@@ -62,6 +93,7 @@ void program_thread_main(game_script script) {
   // A script ends through end_program and never gets here; one that returns ends the
   // program all the same rather than leaving the window open for ever.
   flags.stop_requested = 1;
+  platform::wake_sleepers();
   park_program_thread();
 }
 
@@ -81,8 +113,10 @@ void housekeeping_loop() {
   bool odd_pass = false;
   for (;;) {
     if (flags.exit_requests.load() != 0) run_shutdown();
-    // A pass of 15 ms and 1 ms more, slept in one piece.
-    platform::sleep_ms(16);
+    if (!odd_pass && hand_off.auto_present_state.load() == auto_present_manual)
+      odd_pass = sleep_through_idle_pass();
+    else
+      platform::sleep_ms(housekeeping_pass_ms);
     if (flags.stop_requested.load()) run_shutdown();
     odd_pass = !odd_pass;
     if (odd_pass) {

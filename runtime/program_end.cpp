@@ -36,6 +36,7 @@ void end_program() {
   }
   // The time-out ending leaves presentation manual; the prompt must still be shown.
   hand_off.auto_present_state = auto_present_automatic;
+  platform::wake_sleepers();
 
   for (uint32_t mark = platform::wake_mark();;) {
     platform::sleep_until_woken(mark, key_poll_ms);
@@ -44,5 +45,6 @@ void end_program() {
     if (!read_key().empty()) break;
   }
   flags.stop_requested = 1;
+  platform::wake_sleepers();
   park_program_thread();
 }

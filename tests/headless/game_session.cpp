@@ -6,6 +6,7 @@
 
 #include "game/game.h"
 #include "input/keyboard.h"
+#include "present/frames.h"
 #include "tests/fakes/fake_platform.h"
 
 const std::vector<std::string>& scene_of(int location) {
@@ -90,8 +91,14 @@ void game_session::answer(int32_t code) {
   // key goes in when the program thread sleeps there beside the timer-event thread (or after
   // a generous bound, on a machine too busy to tell). The first 100 ms let the program thread
   // leave the sleep that an earlier key ended, so an old sleep is not taken for the new wait.
+  // The command entry sleeps between its passes too, with presentation manual; a wait for a
+  // key comes only once the entry has switched presentation back to automatic.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  wait_until([] { return fake::sleeping_until_woken() >= 2; }, screen_timeout_ms);
+  wait_until(
+      [] {
+        return hand_off.auto_present_state.load() != auto_present_manual && fake::sleeping_until_woken() >= 2;
+      },
+      screen_timeout_ms);
   tap(code);
 }
 

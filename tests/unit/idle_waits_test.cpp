@@ -12,7 +12,9 @@
 #include "base/checkpoint.h"
 #include "input/key_reads.h"
 #include "input/keyboard.h"
+#include "present/frames.h"
 #include "runtime/program_end.h"
+#include "screen/screen.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/support/headless_runtime.h"
 
@@ -77,6 +79,95 @@ TEST(IdleWaits, EachWayOutOfEachWaitWakesIt) {
       }
     }
     ASSERT_TRUE(runtime.wait_for_exit(5000)) << c.name << ": the wait was never woken";
+    EXPECT_EQ(runtime.exit_code(), 0) << c.name;
+  }
+}
+
+// While presentation is manual the housekeeping thread sleeps through the passes that would
+// build nothing, until something it serves wakes it. The script presents a frame itself, waits
+// for a key and then does what the case says; a way out that forgets the wake leaves the
+// housekeeping thread asleep, and with sleeps that end only on a wake, the test hanging.
+enum class after_the_key { nothing, end_the_script, end_program, present_automatically, error_answered_no };
+std::atomic<after_the_key> chosen_after{after_the_key::nothing};
+
+void manual_presentation_then_chosen() {
+  present_frame();
+  loop_of_read_key();
+  switch (chosen_after.load()) {
+    case after_the_key::nothing:
+      break;
+    case after_the_key::end_the_script:
+      return;
+    case after_the_key::end_program:
+      end_program();
+    case after_the_key::present_automatically:
+      auto_present();
+      print_text("shown", true);
+      break;
+    case after_the_key::error_answered_no: {
+      // The error's own wake is let go by first (the timer-event and housekeeping threads
+      // asleep again), so only the answer's wake can end the housekeeping thread's sleep.
+      const uint64_t begun = fake::sleeps_until_woken_begun();
+      raise_error(9);
+      wait_until(
+          [begun] {
+            return fake::sleeping_until_woken() == 2 && fake::sleeps_until_woken_begun() >= begun + 2;
+          },
+          5000);
+      event_check(1);
+      break;
+    }
+  }
+  loop_of_read_key();
+}
+
+void wake_only_sleeps_and_answer_no() {
+  fake::wake_only_sleeps();
+  fake::set_box_answer(front_end::box_answer::no);
+}
+
+TEST(IdleWaits, EachWayOutOfAPassWithNothingToBuildWakesTheHousekeeping) {
+  struct Case {
+    const char* name;
+    after_the_key after;
+    std::vector<int32_t> steps;  // keys pressed and released in turn, or close_request
+  };
+  const Case cases[] = {
+      {"the close request", after_the_key::nothing, {close_request}},
+      {"the script's end", after_the_key::end_the_script, {'a'}},
+      {"end_program's prompt is built, its key ends the program", after_the_key::end_program, {'a', 'b'}},
+      {"automatic presentation builds again, then the close request",
+       after_the_key::present_automatically,
+       {'a', close_request}},
+      {"an error answered No", after_the_key::error_answered_no, {'a'}},
+  };
+  for (const Case& c : cases) {
+    chosen_after = c.after;
+    headless_runtime runtime(manual_presentation_then_chosen, wake_only_sleeps_and_answer_no);
+    // The program thread in its key wait, the timer-event thread and the housekeeping thread all
+    // asleep: presentation is manual.
+    ASSERT_TRUE(wait_until([] { return fake::sleeping_until_woken() == 3; }, 5000))
+        << c.name << ": the housekeeping thread never slept through a pass";
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const int64_t built = hand_off.last_built_number.load();
+      const uint64_t begun = fake::sleeps_until_woken_begun();
+      if (c.steps[i] == close_request) {
+        runtime.close_window();
+      } else {
+        press_key(c.steps[i]);
+        release_key(c.steps[i]);
+      }
+      if (i + 1 == c.steps.size()) break;
+      // The key's work is done once a new frame is built and the program sleeps in its next wait.
+      ASSERT_TRUE(wait_until(
+          [built, begun] {
+            return hand_off.last_built_number.load() > built && fake::sleeping_until_woken() >= 2 &&
+                   fake::sleeps_until_woken_begun() >= begun + 2;
+          },
+          5000))
+          << c.name << ": no frame was built after the key";
+    }
+    ASSERT_TRUE(runtime.wait_for_exit(5000)) << c.name << ": the housekeeping thread was never woken";
     EXPECT_EQ(runtime.exit_code(), 0) << c.name;
   }
 }

@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
 #include "base/checkpoint.h"
 #include "base/flags.h"
 #include "input/clock.h"
+#include "input/keyboard.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/support/fresh_state.h"
+#include "tests/support/headless_runtime.h"
 
 namespace {
 
@@ -34,26 +36,25 @@ TEST(RateDecision, ReleasesOnTheGridOrSaysHowLongToWait) {
     rate_decision expected;
   };
   const Case cases[] = {
-      {"first pass", 0, 500, period_30, {true, 500, 0, false}},
-      {"clock went back", 800, 500, period_30, {true, 500, 0, false}},
-      {"exactly one period", 1000, 1025, 25, {true, 1025, 0, false}},
-      {"early by 33.3: a full slice, then a checkpoint", 1000, 1000, period_30, {false, 1000, 9, true}},
-      {"early by 10.3: a full slice, then a checkpoint", 1000, 1023, period_30, {false, 1000, 9, true}},
-      {"early by 9.3: sleep 9 without a checkpoint", 1000, 1024, period_30, {false, 1000, 9, false}},
-      {"early by 5.3: sleep 5", 1000, 1028, period_30, {false, 1000, 5, false}},
-      {"early by 0.3: sleep at least 1", 1000, 1033, period_30, {false, 1000, 1, false}},
-      {"late by 0.7: keeps the grid", 1000, 1034, period_30, {true, 1000 + period_30, 0, false}},
-      {"late by 20: keeps the grid", 1000, 1053, period_30, {true, 1000 + period_30, 0, false}},
-      {"late by exactly 32: keeps the grid", 1000, 1057, 25, {true, 1025, 0, false}},
-      {"late by 33: restarts the grid", 1000, 1058, 25, {true, 1058, 0, false}},
-      {"late by 100: restarts the grid", 1000, 1133, period_30, {true, 1133, 0, false}},
+      {"first pass", 0, 500, period_30, {true, 500, 0}},
+      {"clock went back", 800, 500, period_30, {true, 500, 0}},
+      {"exactly one period", 1000, 1025, 25, {true, 1025, 0}},
+      {"early by 33.3: one sleep to the grid point's millisecond", 1000, 1000, period_30, {false, 1000, 34}},
+      {"early by 10.3: sleep 11", 1000, 1023, period_30, {false, 1000, 11}},
+      {"early by exactly 5: sleep 5", 1000, 1020, 25, {false, 1000, 5}},
+      {"early by 0.3: sleep at least 1", 1000, 1033, period_30, {false, 1000, 1}},
+      {"early by 999: sleep at most the idle wait", 1000, 1001, 1000, {false, 1000, idle_wait_ms}},
+      {"late by 0.7: keeps the grid", 1000, 1034, period_30, {true, 1000 + period_30, 0}},
+      {"late by 20: keeps the grid", 1000, 1053, period_30, {true, 1000 + period_30, 0}},
+      {"late by exactly 32: keeps the grid", 1000, 1057, 25, {true, 1025, 0}},
+      {"late by 33: restarts the grid", 1000, 1058, 25, {true, 1058, 0}},
+      {"late by 100: restarts the grid", 1000, 1133, period_30, {true, 1133, 0}},
   };
   for (const Case& c : cases) {
     const rate_decision d = decide_rate(c.mark, c.now, c.period);
     EXPECT_EQ(d.release, c.expected.release) << c.name;
     EXPECT_DOUBLE_EQ(d.mark, c.expected.mark) << c.name;
     EXPECT_EQ(d.sleep_ms, c.expected.sleep_ms) << c.name;
-    EXPECT_EQ(d.checkpoint, c.expected.checkpoint) << c.name;
   }
 }
 
@@ -128,12 +129,65 @@ TEST_F(RateLimit, ReturnsAtOnceWithAnErrorPending) {
   EXPECT_EQ(flags.pending_error.load(), 9);
 }
 
-TEST_F(RateLimit, ServesCheckpointsWhileItWaits) {
-  limit_rate(1);
-  std::vector<uint32_t> trace;
-  checkpoint_trace = &trace;
-  limit_rate(1);
-  checkpoint_trace = nullptr;
-  EXPECT_GE(trace.size(), 100u);
-  EXPECT_EQ(std::count(trace.begin(), trace.end(), 0u), static_cast<long>(trace.size()));
+// The script of the test below: one pass, then a wait of a minute for the next, which with
+// sleeps that end only on a wake never ends by itself.
+std::atomic<int> passes_begun{0};
+
+void two_passes_a_minute_apart() {
+  passes_begun = 0;
+  limit_rate(1.0 / 60);
+  passes_begun = 1;
+  limit_rate(1.0 / 60);
+  passes_begun = 2;
+}
+
+constexpr int32_t close_request = -1;
+constexpr int32_t error_nine = -2;
+
+// What a checkpoint serves, raised while limit_rate waits for its next pass, wakes the wait and
+// is served at once; then the wait goes on for its pass. Its sleeps end only on a wake, so a
+// cause that does not wake it leaves the test waiting for a sleep that never comes.
+TEST_F(RateLimit, APauseAnErrorOrTheCloseRaisedWhileItWaitsIsServedAtOnce) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> steps;  // keys pressed and released, error_nine, or close_request
+    size_t boxes;                // error reports shown before the close
+  };
+  const Case cases[] = {
+      {"the close request ends the wait", {close_request}, 0},
+      {"a pause holds the wait; its ending key leaves it waiting", {key_pause, 'a', close_request}, 0},
+      {"an error is reported, answered, and the wait goes on", {error_nine, close_request}, 1},
+      {"the close request ends a pause begun in the wait", {key_pause, close_request}, 0},
+  };
+  for (const Case& c : cases) {
+    uint64_t begun = fake::sleeps_until_woken_begun();
+    headless_runtime runtime(two_passes_a_minute_apart, fake::wake_only_sleeps);
+    for (const int32_t step : c.steps) {
+      // The program thread in its wait and the timer-event thread, each in a sleep begun since
+      // the last step: the step before it has been served.
+      ASSERT_TRUE(wait_until(
+          [begun] {
+            return fake::sleeping_until_woken() == 2 && fake::sleeps_until_woken_begun() >= begun + 2;
+          },
+          5000))
+          << c.name << ": the wait was not woken, or never went to sleep";
+      EXPECT_EQ(flags.checkpoint_pending.load(), 0) << c.name;
+      EXPECT_EQ(passes_begun.load(), 1) << c.name;
+      begun = fake::sleeps_until_woken_begun();
+      if (step == close_request) {
+        runtime.close_window();
+      } else if (step == error_nine) {
+        raise_error(9);
+      } else {
+        press_key(step);
+        release_key(step);
+      }
+    }
+    ASSERT_TRUE(runtime.wait_for_exit(5000)) << c.name << ": the close request was not served";
+    EXPECT_EQ(runtime.exit_code(), 0) << c.name;
+    EXPECT_EQ(passes_begun.load(), 1) << c.name;
+    const auto boxes = fake::shown_boxes();
+    ASSERT_EQ(boxes.size(), c.boxes) << c.name;
+    for (const auto& box : boxes) EXPECT_EQ(box.caption, "Unhandled Error #9") << c.name;
+  }
 }
