@@ -94,6 +94,10 @@ void report_error() {
     flags.pending_error = 0;
     return;
   }
+  stop_program();
+}
+
+void stop_program() {
   flags.stop_requested = 1;
   platform::wake_sleepers();
   park_program_thread();

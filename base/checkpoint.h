@@ -45,6 +45,10 @@ void report_error();
 // Marks the program thread as parked and sleeps until the process ends. Never returns.
 [[noreturn]] void park_program_thread();
 
+// Asks the housekeeping thread to end the program (stop_requested), waking it, as it may be
+// asleep through a pass with nothing to build, and parks the program thread. Never returns.
+[[noreturn]] void stop_program();
+
 // The report's texts, for tests and for the report itself.
 std::string error_text(int number);  // "Illegal function call", or "Unprintable error"
 bool is_critical_error(int number);

@@ -92,9 +92,7 @@ void program_thread_main(game_script script) {
   script();
   // A script ends through end_program and never gets here; one that returns ends the
   // program all the same rather than leaving the window open for ever.
-  flags.stop_requested = 1;
-  platform::wake_sleepers();
-  park_program_thread();
+  stop_program();
 }
 
 void timer_event_loop() {

@@ -35,8 +35,7 @@ void end_program() {
   while (!read_key().empty()) {
   }
   // The time-out ending leaves presentation manual; the prompt must still be shown.
-  hand_off.auto_present_state = auto_present_automatic;
-  platform::wake_sleepers();
+  auto_present();
 
   for (uint32_t mark = platform::wake_mark();;) {
     platform::sleep_until_woken(mark, key_poll_ms);
@@ -44,7 +43,5 @@ void end_program() {
     if (flags.program_exiting.load()) park_program_thread();
     if (!read_key().empty()) break;
   }
-  flags.stop_requested = 1;
-  platform::wake_sleepers();
-  park_program_thread();
+  stop_program();
 }
