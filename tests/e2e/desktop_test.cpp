@@ -40,33 +40,38 @@ TEST(Desktop, TheWindowCarriesItsClassProcessMachineAndIcon) {
   const Window window = game.wait_for_window();
   ASSERT_NE(window, None) << game.standard_error();
 
+  // Under wine the class is wine's (the program file's name) and the machine is not set; the
+  // icon is the game's, in the two sizes Windows takes from a window.
+  const bool windows_build = e2e::testing_windows_build();
   char host[HOST_NAME_MAX + 1] = {};
   ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
-  const std::string class_line =
-      "WM_CLASS(STRING) = \"gloamfiend\", \"" + desktop_entry_value("StartupWMClass") + "\"";
-  const std::string pid_line = "_NET_WM_PID(CARDINAL) = " + std::to_string(game.pid());
-  const std::string machine_line = "WM_CLIENT_MACHINE(STRING) = \"" + std::string(host) + "\"";
+  std::vector<std::string> lines = {"_NET_WM_PID(CARDINAL) = " + std::to_string(game.pid())};
+  if (!windows_build) {
+    lines.push_back("WM_CLASS(STRING) = \"gloamfiend\", \"" + desktop_entry_value("StartupWMClass") + "\"");
+    lines.push_back("WM_CLIENT_MACHINE(STRING) = \"" + std::string(host) + "\"");
+  }
+  lines.push_back("_NET_WM_ICON(CARDINAL)");
   std::string properties;
   const bool all_set = e2e::poll_until(
       [&] {
         properties = xprop(window);
-        return properties.find(class_line) != std::string::npos &&
-               properties.find(pid_line) != std::string::npos &&
-               properties.find(machine_line) != std::string::npos &&
-               properties.find("_NET_WM_ICON(CARDINAL)") != std::string::npos;
+        for (const std::string& line : lines)
+          if (properties.find(line) == std::string::npos) return false;
+        return true;
       },
       15000);
-  ASSERT_TRUE(all_set) << "expected\n"
-                       << class_line << "\n"
-                       << pid_line << "\n"
-                       << machine_line << "\nxprop said:\n"
-                       << properties.substr(0, 2000);
+  std::string expected;
+  for (const std::string& line : lines) expected += line + "\n";
+  ASSERT_TRUE(all_set) << "expected\n" << expected << "xprop said:\n" << properties.substr(0, 2000);
 
   std::vector<std::string> sizes;
   const std::regex icon_header(R"(Icon \((\d+) x (\d+)\):)");
   for (std::sregex_iterator it(properties.begin(), properties.end(), icon_header), end; it != end; ++it)
     sizes.push_back((*it)[1].str() + "x" + (*it)[2].str());
-  EXPECT_EQ(sizes, (std::vector<std::string>{"16x16", "32x32", "48x48", "64x64"}));
+  if (windows_build)
+    EXPECT_EQ(sizes, (std::vector<std::string>{"32x32", "16x16"}));
+  else
+    EXPECT_EQ(sizes, (std::vector<std::string>{"16x16", "32x32", "48x48", "64x64"}));
 }
 
 struct option_case {

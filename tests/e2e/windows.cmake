@@ -14,16 +14,19 @@ set(GLOAM_HOST_E2E_TESTS ${CMAKE_SOURCE_DIR}/build/default/tests/e2e/e2e_tests C
 
 # One ctest test per suite; wine's programs run one at a time, since they share one
 # wineserver while each test binary has its own Xvfb.
-# Soak.CloseRequest* is the close request at every screen of the game.
 # Left to the Linux runs, for reasons of wine's: the keys of each keyboard layout (wine reads the
 # X keyboard map once, at its start, and types with Windows' rules: AltGr types its character, a
 # dead key composes); the time-out on libfaketime's fast clocks (wine takes the calendar time from its
 # wineserver, shared by every program of the prefix).
 set(linux_only *EachLayoutsKeysReachBothQueues:*TheSunComesUpWhenTheTimeRunsOut)
-foreach(suite Keys CloseRequest ErrorReport CriticalError Presentation Game Soak)
+# Of Soak, the close request at every screen of the game; of Desktop, the window's icon and
+# process.
+foreach(suite Keys CloseRequest ErrorReport CriticalError Presentation Game Soak Desktop)
   set(filter ${suite}.*:*/${suite}.*-${linux_only})
   if(suite STREQUAL Soak)
     set(filter Soak.CloseRequest*)
+  elseif(suite STREQUAL Desktop)
+    set(filter Desktop.TheWindowCarries*)
   endif()
   add_test(NAME windows_e2e.${suite} COMMAND ${GLOAM_HOST_E2E_TESTS} --gtest_filter=${filter})
   set_tests_properties(windows_e2e.${suite} PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL ON
