@@ -115,6 +115,20 @@ TEST(CloseRequest, LeavesTheWindowOpenUntilTheProcessEnds) {
   EXPECT_EQ(program.standard_error().find("freeglut"), std::string::npos) << program.standard_error();
 }
 
+// Answers the box with key and returns the program's exit code once it has ended. Under wine a
+// box can be on the screen before it takes keys, and a key it is given then is lost: there the
+// key goes again each second until the program ends.
+std::optional<int> answer_box(e2e::program& program, Window box, KeySym key) {
+  const bool windows_build = e2e::testing_windows_build();
+  std::optional<int> code;
+  for (int attempt = 0; !code && attempt < (windows_build ? 10 : 1); ++attempt) {
+    e2e::focus(box);
+    e2e::tap(key);
+    code = program.wait_exit(windows_build ? 1000 : 5000);
+  }
+  return code;
+}
+
 struct error_report_case {
   const char* name;
   KeySym answer;
@@ -136,9 +150,7 @@ TEST_P(ErrorReport, ShowsLineAndTextThenYesContinuesAndNoEnds) {
     e2e::poll_until([&] { return (lines = box_lines(box, 3)).size() == 3 && lines[2] == "Continue?"; }, 5000);
     EXPECT_EQ(lines, (std::vector<std::string>{"Line:42", "Illegal function call", "Continue?"}));
   }
-  e2e::focus(box);
-  e2e::tap(c.answer);
-  const auto code = program.wait_exit(5000);
+  const auto code = answer_box(program, box, c.answer);
   ASSERT_TRUE(code.has_value());
   EXPECT_EQ(*code, 0);
   EXPECT_EQ(program.standard_output() == "continued\n", c.continues) << program.standard_output();
@@ -170,9 +182,7 @@ TEST_P(CriticalError, ShowsItsBoxAndEndsTheProcessWithAFailureCode) {
     e2e::poll_until([&] { return (lines = box_lines(box, 1)) == std::vector<std::string>{c.text}; }, 5000);
     EXPECT_EQ(lines, std::vector<std::string>{c.text});
   }
-  e2e::focus(box);
-  e2e::tap(XK_Return);
-  const auto code = program.wait_exit(5000);
+  const auto code = answer_box(program, box, XK_Return);
   ASSERT_TRUE(code.has_value());
   EXPECT_NE(*code, 0);
   EXPECT_LT(*code, 128) << "ended by a signal, not by the error report";
