@@ -4,6 +4,7 @@
 // no front end includes another, and nothing below runtime/ includes a front end.
 //
 // Duties of a front end, each on its own thread (the process's first) unless noted:
+//   prepare   prepare() below, while the process still has one thread.
 //   start     run() below, after the runtime's threads have started.
 //   close     the user's request to close calls request_close().
 //   keys      press_key / release_key (input/keyboard.h) with PC key codes; a press that answers
@@ -16,6 +17,11 @@
 #include "base/message_box.h"
 
 namespace front_end {
+
+// Settles what must be settled before other threads run (process-wide settings such as the
+// locale, which threads read without a lock) and checks that the front end can show the game
+// at all; ends the process with exit code 1, after a one-line reason, when it cannot.
+void prepare(int argc, char** argv);
 
 // Opens the front end and serves it until the process ends: events, keys and frames. Ends the
 // process with exit code 1 when the display cannot show the game.

@@ -3,6 +3,7 @@
 
 int runtime_main(int argc, char** argv, game_script script) {
   prepare_runtime(argc, argv);
+  front_end::prepare(argc, argv);
   start_threads(script);
   front_end::run(argc, argv);
   return 0;

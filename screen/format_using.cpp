@@ -1,14 +1,15 @@
 // Template number formatting: one number into the next "#" field of a template.
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <string>
+#include <system_error>
 
 #include "base/checkpoint.h"
 #include "screen/screen.h"
 
 namespace {
 
-constexpr int significant_digits = 256;  // one before the point, 255 after, as "% .255E" writes
+constexpr int significant_digits = 256;  // one before the point, 255 after
 
 // The number in decimal: digits[0] is its first significant digit, and integer_digits is how
 // many digits stand before the decimal point (1 for zero; 0 or less below 1).
@@ -19,18 +20,25 @@ struct decimal_form {
   int integer_digits = 0;
 };
 
-// Writes the value with "% .255E" and takes it apart; false for infinities and not-a-numbers,
-// whose text has another shape.
+// Writes the value as "% .255E" would (its exact decimal expansion, in scientific form with 255
+// digits after the point) and takes it apart; false for infinities and not-a-numbers, whose
+// text has another shape. std::to_chars, unlike printf, never writes in the process's locale,
+// which may put a comma for the point.
 bool make_decimal_form(float value, decimal_form& form) {
-  char text[320];
-  const int length = std::snprintf(text, sizeof text, "% .255E", static_cast<double>(value));
-  constexpr int exponent_at = 2 + significant_digits;  // after sign, digit, point and 255 digits
+  char buffer[320];
+  const auto [written, failure] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                                std::chars_format::scientific, significant_digits - 1);
+  if (failure != std::errc()) return false;
+  const bool negative = buffer[0] == '-';
+  const char* text = buffer + (negative ? 1 : 0);
+  const int length = static_cast<int>(written - text);
+  constexpr int exponent_at = 1 + significant_digits;  // after digit, point and 255 digits
   auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (length < exponent_at + 3 || length >= static_cast<int>(sizeof text)) return false;
-  if ((text[0] != ' ' && text[0] != '-') || !is_digit(text[1]) || text[2] != '.' ||
-      text[exponent_at] != 'E' || (text[exponent_at + 1] != '+' && text[exponent_at + 1] != '-'))
+  if (length < exponent_at + 3) return false;
+  if (!is_digit(text[0]) || text[1] != '.' || text[exponent_at] != 'e' ||
+      (text[exponent_at + 1] != '+' && text[exponent_at + 1] != '-'))
     return false;
-  for (int i = 3; i < exponent_at; ++i)
+  for (int i = 2; i < exponent_at; ++i)
     if (!is_digit(text[i])) return false;
   int exponent = 0;
   for (int i = exponent_at + 2; i < length; ++i) {
@@ -39,10 +47,10 @@ bool make_decimal_form(float value, decimal_form& form) {
   }
   if (text[exponent_at + 1] == '-') exponent = -exponent;
 
-  form.is_negative = text[0] == '-';
+  form.is_negative = negative;
   form.is_zero = value == 0.0f;
-  form.digits.assign(1, text[1]);
-  form.digits.append(text + 3, exponent_at - 3);
+  form.digits.assign(1, text[0]);
+  form.digits.append(text + 2, exponent_at - 2);
   // The magnitude is digits x 10^(exponent - 255), so exponent + 1 digits stand before the point.
   form.integer_digits = exponent + 1;
   return true;

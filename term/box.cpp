@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "term/terminal.h"
@@ -13,6 +14,7 @@
 namespace {
 
 std::atomic<bool> drawn_in_terminal{false};
+std::atomic<std::thread::id> drawing_thread{};
 std::atomic<void (*)()> waker{nullptr};
 
 // One box at a time; a second asker waits for the first's answer.
@@ -37,6 +39,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 }  // namespace
 
 void boxes_ready(bool ready) {
+  drawing_thread = std::this_thread::get_id();
   drawn_in_terminal = ready;
 }
 
@@ -65,14 +68,14 @@ bool answer_box(int character) {
   return true;
 }
 
-void draw_box(const pending_box& box) {
+void draw_box(const pending_box& box, int rows) {
   const std::vector<std::string> lines = lines_of(box.text);
   const std::string buttons = box.buttons == front_end::box_buttons::ok ? "[ OK ]" : "[ Yes ]   [ No ]";
   size_t inner = std::max(box.caption.size() + 2, buttons.size());
   for (const std::string& line : lines) inner = std::max(inner, line.size());
   inner = std::min<size_t>(inner + 4, 76);
   const int height = static_cast<int>(lines.size()) + 4;
-  const int top = (30 - height) / 2, left = static_cast<int>((80 - inner - 2) / 2);
+  const int top = (std::min(rows, 30) - height) / 2, left = static_cast<int>((80 - inner - 2) / 2);
   // White on blue with a line frame in code page 437 characters.
   constexpr uint8_t fg = 15, bg = 1;
   auto row_of = [&](char edge_left, char fill, char edge_right) {
@@ -99,7 +102,9 @@ namespace front_end {
 
 box_answer message_box(std::string_view caption, std::string_view text, box_buttons buttons) {
   const box_answer refused = buttons == box_buttons::ok ? box_answer::ok : box_answer::no;
-  if (!drawn_in_terminal.load()) {
+  const bool on_drawing_thread = drawing_thread.load() == std::this_thread::get_id();
+  if (!drawn_in_terminal.load() || on_drawing_thread) {
+    if (on_drawing_thread) restore_terminal();
     std::fprintf(stderr, "%.*s\n%.*s\n", static_cast<int>(caption.size()), caption.data(),
                  static_cast<int>(text.size()), text.data());
     return refused;

@@ -6,8 +6,10 @@
 
 #include "base/message_box.h"
 
-// The front end's thread takes the boxes from here. Set once the terminal is open; before
-// that (and once the terminal is restored) a box goes to standard error.
+// The front end's thread takes the boxes from here. Set, on that thread, once the terminal is
+// open; before that a box goes to standard error. So does a box asked on the front end's own
+// thread (an arithmetic fault taken there), which could never be drawn: the terminal is
+// restored first, and the box is answered no (or ok).
 void boxes_ready(bool ready);
 
 // The box waiting for an answer, if any. Front end's thread.
@@ -21,9 +23,9 @@ bool box_waiting(pending_box& box);
 // box with one button); false for any other key, which the box ignores.
 bool answer_box(int character);
 
-// Draws a box over the screen, centred: the caption on its top edge, the text's lines, and
-// the buttons below. Under terminal_lock.
-void draw_box(const pending_box& box);
+// Draws a box over a screen of rows lines, centred: the caption on its top edge, the text's
+// lines, and the buttons below. Under terminal_lock.
+void draw_box(const pending_box& box, int rows);
 
 // The front end's wake-up: a box was asked for.
 void set_box_waker(void (*wake)());

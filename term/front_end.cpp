@@ -1,5 +1,6 @@
-// The terminal front end: the game's page as text in any terminal of 80x30 or more, keys
-// from the terminal, message boxes drawn over the game. Runs on the process's first thread.
+// The terminal front end: the game's page as text in a terminal of 80 columns, keys from the
+// terminal, message boxes drawn over the game. A terminal of fewer than 30 rows (but 12 at
+// least) shows the page with blank rows left out. Runs on the process's first thread.
 #include "runtime/front_end.h"
 
 #include <fcntl.h>
@@ -8,18 +9,22 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include "base/flags.h"
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "present/frames.h"
 #include "term/box.h"
 #include "term/cells.h"
+#include "term/row_fit.h"
 #include "term/term_keys.h"
 #include "term/terminal.h"
 
@@ -28,11 +33,11 @@ namespace {
 // How long the loop sleeps when neither a key, a signal nor a box wakes it: the longest a new
 // frame waits before it is shown.
 constexpr int frame_poll_ms = 16;
-constexpr int least_rows = 30, least_columns = 80;
+constexpr int least_rows = 12, least_columns = 80;
 
 constexpr const char* usage_text =
     "Usage: gloamfiend-term [--help | --version]\n"
-    "The Gloamfiend in a terminal of at least 80 columns and 30 rows.\n"
+    "The Gloamfiend in a terminal of at least 80 columns and 24 rows (30 show every row).\n"
     "Type commands at the > prompt and press Enter. Ctrl+S is Pause (any key goes on);\n"
     "Ctrl+C ends the game at once.\n";
 
@@ -80,7 +85,7 @@ class terminal_view {
       if (watched[1].revents & POLLIN) take_signals();
       // A terminal that went away (its connection dropped) ends the game as a close would.
       if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-        request_close();
+        end_game(false);
         platform::sleep_ms(frame_poll_ms);
       }
       std::lock_guard hold(terminal_lock());
@@ -88,6 +93,7 @@ class terminal_view {
       show_box();
       show_frame();
       if (dirty_) {
+        place_cursor();
         refresh();
         dirty_ = false;
       }
@@ -95,6 +101,23 @@ class terminal_view {
   }
 
  private:
+  // The player or the system ends the game: Ctrl+C as Ctrl+Break, the others as a close. The
+  // runtime ends the program at its next statement; a box that waits for an answer holds the
+  // program there, so with a box on the screen (or asked for later) the process ends at once.
+  void end_game(bool ctrl_break) {
+    if (ctrl_break)
+      give_to_pipeline(translate_key(3, true, false));
+    else
+      request_close();
+    ending_ = true;
+    end_if_held_by_box();
+  }
+
+  void end_if_held_by_box() {
+    pending_box box;
+    if (ending_ && (box_shown_ || box_waiting(box))) platform::exit_process(0);
+  }
+
   void take_signals() {
     char bytes[64];
     ssize_t count;
@@ -102,11 +125,11 @@ class terminal_view {
       for (ssize_t i = 0; i < count; ++i) {
         switch (bytes[i]) {
           case SIGINT:
-            give_to_pipeline(translate_key(3, true, false));
+            end_game(true);
             break;
           case SIGTERM:
           case SIGHUP:
-            request_close();
+            end_game(false);
             break;
           case SIGWINCH: {
             std::lock_guard hold(terminal_lock());
@@ -140,6 +163,16 @@ class terminal_view {
   }
 
   void handle_key(int key, bool is_character, bool alt) {
+    const term_key translated = translate_key(key, is_character, alt);
+    if (translated.kind == term_key_kind::resize) {
+      resize();
+      return;
+    }
+    // Ctrl+C ends the game whatever the screen shows.
+    if (translated.kind == term_key_kind::ctrl_break) {
+      end_game(true);
+      return;
+    }
     if (box_shown_) {
       if (is_character && answer_box(key)) {
         box_shown_ = false;
@@ -147,25 +180,25 @@ class terminal_view {
       }
       return;
     }
-    const term_key translated = translate_key(key, is_character, alt);
-    if (translated.kind == term_key_kind::resize) {
-      resize();
-      return;
-    }
+    // While the terminal is too small for the game the player cannot see what a key would do.
+    if (!fits_) return;
     give_to_pipeline(translated);
   }
 
   void show_box() {
+    end_if_held_by_box();
     if (box_shown_) return;
     pending_box box;
     if (!box_waiting(box)) return;
     box_shown_ = true;
-    if (fits_) draw_box(box);
+    if (fits_) draw_box(box, LINES);
     box_ = box;
     dirty_ = true;
   }
 
   void show_frame() {
+    // During a pause the terminal keeps the picture it has, as the window does.
+    if (flags.program_paused.load()) return;
     const int64_t built = hand_off.last_built_number.load();
     if (built == last_built_) return;
     last_built_ = built;
@@ -174,26 +207,65 @@ class terminal_view {
     const frame_slot& slot = hand_off.frame_slots[static_cast<size_t>(take.taken)];
     const int rows_before = cells_.rows();
     const std::vector<int> changed = cells_.read(slot.rgba.data(), slot.width, slot.height);
+    cursor_ = {slot.cursor_row - 1, slot.cursor_column - 1, slot.cursor_visible};
     if (!fits_) return;
-    if (cells_.rows() != rows_before) {
+    if (cells_.rows() != rows_before || lay_out_rows()) {
       redraw_all();
       return;
     }
-    for (const int index : changed)
-      put_cell(index / cells_.columns(), index % cells_.columns(), cells_.at(index));
-    if (box_shown_) draw_box(box_);
-    dirty_ = dirty_ || !changed.empty();
+    for (const int index : changed) {
+      const int line = line_of_row_[static_cast<size_t>(index / cells_.columns())];
+      if (line >= 0) put_cell(line, index % cells_.columns(), cells_.at(index));
+    }
+    if (box_shown_) draw_box(box_, LINES);
+    dirty_ = true;
+  }
+
+  bool row_is_blank(int row) const {
+    for (int column = 0; column < cells_.columns(); ++column) {
+      const term_cell& cell = cells_.at(row * cells_.columns() + column);
+      if (cell.ch != ' ' || cell.bg != 0) return false;
+    }
+    return true;
+  }
+
+  // Chooses the page rows the terminal's lines show; true when the choice changed.
+  bool lay_out_rows() {
+    std::vector<bool> blank;
+    for (int row = 0; row < cells_.rows(); ++row) blank.push_back(row_is_blank(row));
+    std::vector<int> lines = rows_shown(blank, LINES, cursor_.row);
+    if (lines == lines_) return false;
+    lines_ = std::move(lines);
+    line_of_row_.assign(static_cast<size_t>(cells_.rows()), -1);
+    for (size_t line = 0; line < lines_.size(); ++line)
+      line_of_row_[static_cast<size_t>(lines_[line])] = static_cast<int>(line);
+    return true;
+  }
+
+  // The terminal's cursor where the page's text cursor is, shown as the page says; on the
+  // last line the game drew when that row is not shown.
+  void place_cursor() {
+    if (!fits_ || box_shown_ || cursor_.row < 0 || static_cast<size_t>(cursor_.row) >= line_of_row_.size())
+      return;
+    const int line = line_of_row_[static_cast<size_t>(cursor_.row)];
+    if (line < 0) return;
+    move(line, std::clamp(cursor_.column, 0, cells_.columns() - 1));
+    if (cursor_.visible != cursor_shown_) {
+      curs_set(cursor_.visible ? 1 : 0);
+      cursor_shown_ = cursor_.visible;
+    }
   }
 
   // Everything again: after a resize, a box, or a frame of another size.
   void redraw_all() {
     erase();
     if (fits_) {
-      const int count = cells_.rows() * cells_.columns();
-      for (int index = 0; index < count; ++index) {
-        put_cell(index / cells_.columns(), index % cells_.columns(), cells_.at(index));
+      lay_out_rows();
+      for (size_t line = 0; line < lines_.size(); ++line) {
+        for (int column = 0; column < cells_.columns(); ++column)
+          put_cell(static_cast<int>(line), column, cells_.at(lines_[line] * cells_.columns() + column));
       }
-      if (box_shown_) draw_box(box_);
+      if (box_shown_) draw_box(box_, LINES);
     } else {
       const std::string message = "The Gloamfiend needs " + std::to_string(least_columns) + "x" +
                                   std::to_string(least_rows) + "; this terminal is " + std::to_string(COLS) +
@@ -206,14 +278,25 @@ class terminal_view {
 
   void resize() {
     fits_ = LINES >= least_rows && COLS >= least_columns;
+    lines_.clear();
     redraw_all();
   }
 
+  struct text_cursor {
+    int row = 0, column = 0;
+    bool visible = false;
+  };
+
   cell_reader cells_;
+  std::vector<int> lines_;        // the page row shown on each line of the terminal
+  std::vector<int> line_of_row_;  // the line of each page row, -1 when not shown
+  text_cursor cursor_;
+  bool cursor_shown_ = false;
   int64_t last_built_ = -1;
   bool fits_ = false;
   bool dirty_ = false;
   bool box_shown_ = false;
+  bool ending_ = false;
   pending_box box_;
 };
 
@@ -225,12 +308,30 @@ const char* usage() {
   return usage_text;
 }
 
-void run(int, char**) {
+void prepare(int, char**) {
   watch_signals();
-  if (!open_terminal()) {
-    std::fputs("gloamfiend-term: standard input and output must be a terminal\n", stderr);
-    platform::exit_process(1);
+  const char* type = std::getenv("TERM");
+  const std::string named = type && *type ? std::string("\"") + type + "\"" : "(TERM is not set)";
+  switch (open_terminal()) {
+    case terminal_refusal::none:
+      break;
+    case terminal_refusal::not_a_terminal:
+      std::fputs("gloamfiend-term: standard input and output must be a terminal\n", stderr);
+      platform::exit_process(1);
+    case terminal_refusal::unknown_type:
+      std::fprintf(stderr,
+                   "gloamfiend-term: the terminal type %s is not known here; try TERM=xterm-256color\n",
+                   named.c_str());
+      platform::exit_process(1);
+    case terminal_refusal::no_cursor_addressing:
+      std::fprintf(stderr,
+                   "gloamfiend-term: the terminal type %s cannot place the cursor; try TERM=xterm-256color\n",
+                   named.c_str());
+      platform::exit_process(1);
   }
+}
+
+void run(int, char**) {
   set_box_waker(wake_loop);
   boxes_ready(true);
   terminal_view view;

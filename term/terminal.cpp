@@ -76,13 +76,24 @@ std::recursive_timed_mutex& terminal_lock() {
   return lock;
 }
 
-bool open_terminal() {
+terminal_refusal open_terminal() {
   std::lock_guard hold(terminal_lock());
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
-  std::setlocale(LC_ALL, "");
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return terminal_refusal::not_a_terminal;
+  // The character type alone: it decides how keys and cells are encoded. Numbers are never
+  // written in the player's locale (some write decimals with a comma).
+  std::setlocale(LC_CTYPE, "");
   state.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (tcgetattr(STDIN_FILENO, &mode_before) == 0) mode_saved = true;
-  if (!newterm(nullptr, stdout, stdin)) return false;
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (!screen) return terminal_refusal::unknown_type;
+  // A type without cursor addressing (TERM=dumb) opens, but nothing could be drawn on it.
+  const char* cursor_addressing = tigetstr("cup");
+  if (!cursor_addressing || cursor_addressing == reinterpret_cast<char*>(-1)) {
+    endwin();
+    delscreen(screen);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &mode_before);
+    return terminal_refusal::no_cursor_addressing;
+  }
   state.open = true;
   platform::before_exit(restore_terminal);
   raw();
@@ -96,7 +107,7 @@ bool open_terminal() {
     start_color();
     state.sixteen_colors = COLORS >= 16;
   }
-  return true;
+  return terminal_refusal::none;
 }
 
 void restore_terminal() {

@@ -12,10 +12,18 @@
 // while it holds the lock.
 std::recursive_timed_mutex& terminal_lock();
 
-// Opens the terminal on standard input and output: raw mode, no echo, the keypad decoded,
-// no cursor, colours. Also arranges for restore_terminal to run when the process ends.
-// False when standard input or output is not a terminal ncurses knows.
-bool open_terminal();
+// Why the terminal could not be opened.
+enum class terminal_refusal {
+  none,                  // it is open
+  not_a_terminal,        // standard input or output is not a terminal
+  unknown_type,          // TERM names a type the terminal database does not know
+  no_cursor_addressing,  // the type cannot place the cursor (TERM=dumb)
+};
+
+// Opens the terminal on standard input and output: the locale's character type, raw mode, no
+// echo, the keypad decoded, no cursor, colours. Also arranges for restore_terminal to run
+// when the process ends. Before any other thread starts: it sets the locale.
+terminal_refusal open_terminal();
 
 // Puts the terminal back as it was (mode, cursor, colours, the shell's screen) and keeps
 // terminal_lock for good, so nothing draws after it. Any thread; once.

@@ -15,7 +15,7 @@ packages=(
   openbox metacity
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   dpkg-dev desktop-file-utils appstream lintian debootstrap
-  libncurses-dev tmux faketime
+  libncurses-dev tmux faketime locales
 )
 
 windows=0

@@ -54,6 +54,9 @@ const char* usage() {
          "Pause holds the game, closing the window ends it. Other arguments are ignored.\n";
 }
 
+// The window needs nothing before the threads: the display is opened by run.
+void prepare(int, char**) {}
+
 void run(int argc, char** argv) {
   glutInitErrorFunc(on_freeglut_error);
   glutInitWarningFunc(on_freeglut_warning);

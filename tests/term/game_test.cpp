@@ -6,125 +6,15 @@
 #include <functional>
 #include <string>
 
-#include "tests/support/shortest_way.h"
-#include "tests/term/tmux_pane.h"
+#include "tests/term/played_game.h"
 
 namespace {
 
+using term_e2e::played_game;
 using term_e2e::poll_until;
-using term_e2e::tmux_pane;
-
-constexpr int screen_timeout_ms = 15000;
-
-std::string trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-bool row_reads(const screen_grid& grid, int row, const std::string& text) {
-  return trimmed(grid.row_text(row)) == text;
-}
-
-bool shows_clock(const screen_grid& grid) {
-  const std::string clock = grid.row_text(2).substr(31, 11);
-  return clock[4] == ':' && clock[7] == '.';
-}
-
-// The game in a pane.
-class played_game {
- public:
-  explicit played_game(const term_e2e::pane_options& options = {}) : pane_(options) {}
-
-  tmux_pane& pane() { return pane_; }
-
-  ::testing::AssertionResult wait_for(const std::string& what,
-                                      const std::function<bool(const screen_grid&)>& condition,
-                                      int timeout_ms = screen_timeout_ms) {
-    screen_grid grid;
-    if (poll_until(
-            [&] {
-              grid = pane_.screen();
-              return condition(grid);
-            },
-            timeout_ms)) {
-      return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "never saw " << what << "; the pane:\n" << grid.dump();
-  }
-
-  ::testing::AssertionResult wait_for_prompt(const std::string& scene_start, int prompt_row) {
-    return wait_for("the prompt under \"" + scene_start + "\"", [&](const screen_grid& grid) {
-      return row_reads(grid, 20, scene_start) && row_reads(grid, prompt_row, ">") && shows_clock(grid);
-    });
-  }
-
-  ::testing::AssertionResult wait_for_intro() {
-    return wait_for("the intro", [](const screen_grid& g) { return row_reads(g, 7, "right?"); });
-  }
-
-  ::testing::AssertionResult leave_intro() {
-    if (auto seen = wait_for_intro(); !seen) return seen;
-    pane_.type(" ");
-    return wait_for_prompt("A cold breeze brushes past you. On a moonless night and not a", 22);
-  }
-
-  // Types a command, waits until the line shows it, and presses Enter.
-  ::testing::AssertionResult enter(const std::string& text, const std::string& shown) {
-    pane_.type(text);
-    if (auto typed = wait_for("the line \"" + shown + "\"",
-                              [&](const screen_grid& grid) {
-                                for (int row = 20; row <= 29; ++row) {
-                                  if (row_reads(grid, row, shown)) return true;
-                                }
-                                return false;
-                              });
-        !typed) {
-      return typed;
-    }
-    pane_.keys({"Enter"});
-    return ::testing::AssertionSuccess();
-  }
-
-  // From location 1 to the car by the shortest way: east, south, east, east, south, west, south.
-  ::testing::AssertionResult walk_to_car() {
-    for (const shortest_way_step& s : shortest_way) {
-      std::string shown = std::string("> ") + static_cast<char>(s.key[0] - 'a' + 'A');
-      if (auto entered = enter(s.key, shown); !entered) return entered;
-      if (auto moved = wait_for_prompt(s.scene_start, s.prompt_row); !moved) return moved;
-    }
-    return ::testing::AssertionSuccess();
-  }
-
-  // The game has ended with code and the terminal's mode is as it was before it started.
-  void expect_exit_and_mode_restored(int code) {
-    ASSERT_TRUE(poll_until([&] { return pane_.exit_code().has_value(); }, screen_timeout_ms))
-        << "the game never ended; the pane:\n"
-        << pane_.screen().dump();
-    EXPECT_EQ(*pane_.exit_code(), code);
-    EXPECT_FALSE(pane_.mode_before().empty());
-    EXPECT_EQ(pane_.mode_after(), pane_.mode_before());
-  }
-
-  // The ending's first row and the prompt on row 30, both in colour; then one key ends it.
-  void expect_ending(const std::string& first_row, uint8_t colour, int timeout_ms = screen_timeout_ms) {
-    ASSERT_TRUE(wait_for(
-        "the ending",
-        [&](const screen_grid& grid) {
-          return row_reads(grid, 1, first_row) && row_reads(grid, 30, "Press any key to continue");
-        },
-        timeout_ms));
-    const screen_grid grid = pane_.screen();
-    EXPECT_EQ(grid.at(1, 1).fg, colour);
-    EXPECT_EQ(grid.at(30, 1).fg, colour);
-    EXPECT_FALSE(pane_.exit_code().has_value());
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    pane_.type(" ");
-    expect_exit_and_mode_restored(0);
-  }
-
- private:
-  tmux_pane pane_;
-};
+using term_e2e::row_reads;
+using term_e2e::screen_timeout_ms;
+using term_e2e::shows_clock;
 
 TEST(TermGame, FromTheIntroToTheEscapeByTheShortestWay) {
   played_game game;
@@ -207,14 +97,17 @@ TEST(TermGame, CtrlSIsPauseUntilTheNextKeyWhichGoesNoFurther) {
   ASSERT_TRUE(game.wait_for_prompt("With every step, the echo of your shoes making contact with", 22));
 }
 
-TEST(TermGame, ATerminalTooSmallSaysSoAndGrowingRedrawsEverything) {
+TEST(TermGame, ATerminalTooSmallSaysSoTakesNoKeysAndGrowingRedrawsEverything) {
   played_game game;
   ASSERT_TRUE(game.wait_for_intro());
   game.pane().resize(60, 20);
   ASSERT_TRUE(game.wait_for("the message", [](const screen_grid& grid) {
-    return row_reads(grid, 1, "The Gloamfiend needs 80x30; this terminal is 60x20.") &&
+    return row_reads(grid, 1, "The Gloamfiend needs 80x12; this terminal is 60x20.") &&
            row_reads(grid, 7, "");
   }));
+  // A key the player presses meanwhile does not reach the game they cannot see.
+  game.pane().type(" ");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
   game.pane().resize(80, 30);
   ASSERT_TRUE(game.wait_for_intro());
   ASSERT_TRUE(game.leave_intro());

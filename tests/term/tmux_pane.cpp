@@ -31,7 +31,7 @@ std::string run(const std::string& command) {
 
 }  // namespace
 
-tmux_pane::tmux_pane(const pane_options& options) {
+tmux_pane::tmux_pane(const pane_options& options) : rows_(options.rows) {
   char folder[] = "/tmp/gloam-term-XXXXXX";
   if (!mkdtemp(folder)) throw std::runtime_error("mkdtemp failed");
   folder_ = folder;
@@ -40,7 +40,7 @@ tmux_pane::tmux_pane(const pane_options& options) {
   // The inner shell writes its own pid and becomes the game, so the pid is the game's.
   const std::string script =
       "cd " + quoted(folder_) + " && stty -a > before && env TERM=tmux-256color LANG=C.UTF-8 " +
-      options.environment + " sh -c " + quoted("echo $$ > pid; exec " + quoted(game)) +
+      options.environment + " sh -c " + quoted("echo $$ > pid; exec " + quoted(game) + " 2> errors") +
       "; status=$?; stty -a > after; echo $status > code.part && mv code.part code; exec sleep 3600";
   tmux("new-session -d -x " + std::to_string(options.columns) + " -y " + std::to_string(options.rows) + " " +
        quoted("sh -c " + quoted(script)));
@@ -60,7 +60,7 @@ std::string tmux_pane::capture() const {
 }
 
 screen_grid tmux_pane::screen() const {
-  return decode_pane(capture());
+  return decode_pane(capture(), rows_);
 }
 
 void tmux_pane::keys(const std::vector<std::string>& names) const {
@@ -93,6 +93,14 @@ std::optional<int> tmux_pane::exit_code() const {
   const std::string text = read_file("code");
   if (text.empty()) return std::nullopt;
   return std::stoi(text);
+}
+
+std::string tmux_pane::standard_error() const {
+  return read_file("errors");
+}
+
+void tmux_pane::close() const {
+  tmux("kill-pane");
 }
 
 std::string tmux_pane::mode_before() const {

@@ -1,7 +1,7 @@
 // The terminal game end to end: the real gloamfiend-term in a tmux pane of its own (a private
 // tmux server on a socket in a fresh folder), keys through send-keys, the pane read back with
 // capture-pane. A shell in the pane records `stty -a` before and after the game, and the
-// game's pid and exit code, in the same folder.
+// game's pid, exit code and standard error, in the same folder.
 #pragma once
 
 #include <sys/types.h>
@@ -44,10 +44,15 @@ class tmux_pane {
   // `stty -a` of the pane's terminal before the game started and after it ended.
   std::string mode_before() const;
   std::string mode_after() const;
+  // What the game wrote to standard error.
+  std::string standard_error() const;
+  // Closes the pane, as closing a terminal window does: the game's terminal hangs up.
+  void close() const;
 
  private:
   std::string tmux(const std::string& arguments) const;
   std::string read_file(const std::string& name) const;
+  int rows_;
   std::string folder_, socket_;
 };
 

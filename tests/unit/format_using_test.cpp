@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -43,6 +45,31 @@ TEST_F(format_using_test, TheClock) {
     EXPECT_EQ(shown(output), c.output) << c.minutes << " min " << c.seconds << " s";
     EXPECT_EQ(flags.pending_error.load(), 0) << c.output;
   }
+}
+
+// Under a locale that writes decimals with a comma (the build folder's de_DE.UTF-8, or
+// Windows' German), the template's point stays a point and the digits parse as before.
+TEST_F(format_using_test, TheProcesssLocaleChangesNothing) {
+  static char locale_path[] = "LOCPATH=" GLOAM_COMMA_LOCALE_DIR;
+  putenv(locale_path);
+  const std::string before = std::setlocale(LC_ALL, nullptr);
+  bool comma = false;
+  for (const char* name : {"de_DE.UTF-8", "German_Germany.1252"}) {
+    if (std::setlocale(LC_ALL, name) && *std::localeconv()->decimal_point == ',') {
+      comma = true;
+      break;
+    }
+  }
+  std::string output;
+  const int32_t next = format_using(" ###:##.###", 9, 0, output);
+  format_using(" ###:##.###", 5.25f, next, output);
+  std::string rounded;
+  format_using("#.##", -0.125f, 0, rounded);
+  std::setlocale(LC_ALL, before.c_str());
+  if (!comma) GTEST_SKIP() << "no comma-decimal locale (localedef into " GLOAM_COMMA_LOCALE_DIR ")";
+  EXPECT_EQ(shown(output), "...9:.5.250");
+  EXPECT_EQ(rounded, "-.13");
+  EXPECT_EQ(flags.pending_error.load(), 0);
 }
 
 TEST_F(format_using_test, FieldsRoundOnceOnTheWrittenDigits) {
