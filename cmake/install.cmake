@@ -16,11 +16,13 @@ set(gloam_app_id org.gloamfiend.Gloamfiend)
 # The desktop entry starts the binary by its full path (/usr/games is not on root's PATH).
 configure_file("${gloam_dist}/${gloam_app_id}.desktop.in" "${gloam_generated}/${gloam_app_id}.desktop" @ONLY)
 configure_file("${gloam_dist}/gloamfiend.6.in" "${gloam_generated}/gloamfiend.6" @ONLY)
+configure_file("${gloam_dist}/gloamfiend-term.6.in" "${gloam_generated}/gloamfiend-term.6" @ONLY)
 configure_file("${gloam_dist}/changelog.in" "${gloam_generated}/changelog" @ONLY)
 
 # Manual pages and changelogs are installed compressed, without a time stamp (-n), as Debian
 # wants them.
-set(gloam_compressed "${gloam_generated}/gloamfiend.6.gz" "${gloam_generated}/changelog.gz")
+set(gloam_compressed "${gloam_generated}/gloamfiend.6.gz" "${gloam_generated}/gloamfiend-term.6.gz"
+                     "${gloam_generated}/changelog.gz")
 foreach(compressed ${gloam_compressed})
   string(REGEX REPLACE "\\.gz$" "" plain "${compressed}")
   add_custom_command(OUTPUT "${compressed}" COMMAND gzip -9nc "${plain}" > "${compressed}"
@@ -28,14 +30,17 @@ foreach(compressed ${gloam_compressed})
 endforeach()
 add_custom_target(gloam_compressed_docs ALL DEPENDS ${gloam_compressed})
 
-install(TARGETS gloamfiend RUNTIME DESTINATION "${GLOAM_INSTALL_GAMESDIR}")
+# The terminal program beside the window's. It has no desktop entry: a menu would start it in
+# a terminal of the desktop's choosing and size, and the window program serves the menu.
+install(TARGETS gloamfiend gloamfiend-term RUNTIME DESTINATION "${GLOAM_INSTALL_GAMESDIR}")
 install(FILES "${gloam_generated}/${gloam_app_id}.desktop" DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${gloam_dist}/${gloam_app_id}.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 foreach(size 16 32 48 64 128 256)
   install(FILES "${gloam_dist}/icons/gloamfiend-${size}.png"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps" RENAME gloamfiend.png)
 endforeach()
-install(FILES "${gloam_generated}/gloamfiend.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+install(FILES "${gloam_generated}/gloamfiend.6.gz" "${gloam_generated}/gloamfiend-term.6.gz"
+        DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${gloam_dist}/copyright" "${gloam_generated}/changelog.gz"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
@@ -52,7 +57,7 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "prompt while a clock counts down.\n"
   ".\n"
   "The game runs in its own window on an emulated 640x480 16-colour VGA page,\n"
-  "with text in the IBM VGA 8x16 font.")
+  "with text in the IBM VGA 8x16 font, or as text in a terminal (gloamfiend-term).")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GLOAM_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -3,7 +3,8 @@
 # root (debootstrap, minbase) from this machine's Debian mirror, installs the .deb there with
 # apt-get so that apt pulls its dependencies, starts the installed game on a private Xvfb by
 # its desktop entry's Exec line, waits for the intro on the screen, closes the window and
-# expects exit code 0. Then purges the package and checks that none of its files and folders
+# expects exit code 0; starts the terminal program in a tmux pane, waits for its intro, ends it
+# with Ctrl+C and expects 0. Then purges the package and checks that none of its files and folders
 # is left. Needs root (debootstrap, chroot, mount) and the network to the mirror; everything
 # it makes stays under build/install-test.
 set -euo pipefail
@@ -62,6 +63,26 @@ step "the game, started by its desktop entry's Exec line"
 exec_line=$(sed -n 's/^Exec=//p' "$root"/usr/share/applications/*.desktop)
 echo "Exec=$exec_line"
 "$driver" /usr/sbin/chroot "$root" /bin/sh -c "exec $exec_line"
+
+step "the terminal program, in a tmux pane of 80x24: the intro, then Ctrl+C"
+socket=$(realpath "$work")/tmux
+code_file=$(realpath "$work")/term-code
+rm -f "$code_file"
+pane() { tmux -S "$socket" -f /dev/null "$@"; }
+pane new-session -d -x 80 -y 24 \
+  "env -i TERM=xterm-256color LANG=C.UTF-8 chroot $root /usr/games/gloamfiend-term; echo \$? > $code_file; sleep 600"
+wait_until() { for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done; return 1; }
+if ! wait_until sh -c "tmux -S '$socket' capture-pane -p | grep -q 'right?'"; then
+  echo "gloamfiend-term never showed its intro; the pane:"
+  pane capture-pane -p
+  pane kill-server
+  exit 1
+fi
+pane send-keys C-c
+wait_until test -s "$code_file" || true
+pane kill-server
+[ "$(cat "$code_file" 2>/dev/null)" = 0 ] || { echo "gloamfiend-term ended with '$(cat "$code_file" 2>/dev/null)', not 0"; exit 1; }
+echo "gloamfiend-term showed its intro and ended with 0"
 
 step "apt-get purge gloamfiend"
 in_root apt-get purge -y -q gloamfiend | grep -E 'to remove|^Removing gloamfiend'

@@ -144,6 +144,18 @@ TEST(Game, FromTheIntroToTheEscapeByTheShortestWay) {
   game.expect_ending("You jump in your car and speed away. The mighty creature sores", 2);
 }
 
+// A locale that writes decimals with a comma changes nothing: the clock keeps its point and
+// the command entry, which writes it each pass, goes on.
+TEST(Game, ACommaDecimalLocaleChangesNothing) {
+  played_game game(
+      {std::string("LOCPATH=") + GLOAM_COMMA_LOCALE_DIR, "LANG=de_DE.UTF-8", "LC_ALL=de_DE.UTF-8"});
+  ASSERT_NE(game.window(), None);
+  ASSERT_TRUE(game.leave_intro());
+  ASSERT_TRUE(game.walk_to_car());
+  ASSERT_TRUE(game.enter("use key", "> USE KEY"));
+  game.expect_ending("You jump in your car and speed away. The mighty creature sores", 2);
+}
+
 TEST(Game, RunningFromTheDemonIsDeath) {
   played_game game;
   ASSERT_NE(game.window(), None);
