@@ -2,6 +2,9 @@
 // on real windows under Xvfb.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -192,6 +195,24 @@ INSTANTIATE_TEST_SUITE_P(Numbers, CriticalError,
                          testing::Values(critical_case{"error502", "Critical Error #2", "Out of memory"},
                                          critical_case{"divide", "Critical Error", "Division by zero"}),
                          [](const auto& info) { return std::string(info.param.mode); });
+
+// An arithmetic fault taken by the window's own thread (the process's first) shows its box
+// there, though that thread then serves no events, and the answer ends the process.
+TEST(CriticalError, OnTheWindowsThreadShowsItsBoxAndEndsTheProcess) {
+  if (e2e::testing_windows_build()) GTEST_SKIP() << "a signal to one thread is a Linux test";
+  e2e::program program(e2e::binary_path("gloamfiend"), {});
+  ASSERT_NE(program.wait_for_window(), None) << program.standard_error();
+  syscall(SYS_tgkill, program.pid(), program.pid(), SIGFPE);
+  const Window box = e2e::wait_for_window_titled("Critical Error", 15000);
+  ASSERT_NE(box, None) << program.standard_error();
+  std::vector<std::string> lines;
+  e2e::poll_until([&] { return (lines = box_lines(box, 1)) == std::vector<std::string>{"Division by zero"}; },
+                  5000);
+  EXPECT_EQ(lines, std::vector<std::string>{"Division by zero"});
+  const auto code = answer_box(program, box, XK_Return);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 2);
+}
 
 }  // namespace
 
