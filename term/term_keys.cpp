@@ -141,26 +141,30 @@ term_key translate_key(int key, bool is_character, bool alt) {
 
 std::vector<reported_key> key_sequences::take(int key, bool is_character) {
   const bool escape = is_character && key == code_escape;
+  const bool letter_o = is_character && key == 'O';
   switch (state_) {
     case state::plain:
-      if (escape) {
-        state_ = state::after_escape;
-        return {};
-      }
-      return {{key, is_character, false}};
+      if (!escape) return {{key, is_character, false}};
+      state_ = state::after_escape;
+      return {};
     case state::after_escape:
-      state_ = is_character && key == 'O' ? state::after_escape_o : state::plain;
-      if (state_ == state::after_escape_o) return {};
-      return {{key, is_character, true}};  // ESC ESC is Alt+Escape
+      keypad_alt_ = false;
+      state_ = escape ? state::after_two_escapes : letter_o ? state::after_escape_o : state::plain;
+      if (state_ != state::plain) return {};
+      return {{key, is_character, true}};
+    case state::after_two_escapes:
+      // Alt+Escape, unless an application keypad sequence follows: Alt with a keypad key.
+      keypad_alt_ = true;
+      state_ = letter_o ? state::after_escape_o : state::plain;
+      if (letter_o) return {};
+      return then({{code_escape, true, true}}, key, is_character);
     case state::after_escape_o: {
       state_ = state::plain;
       const int typed = is_character ? keypad_character(key) : no_keypad_key;
       if (typed == keypad_centre) return {};
-      if (typed != no_keypad_key) return {{typed, true, false}};
+      if (typed != no_keypad_key) return {{typed, true, keypad_alt_}};
       // Alt+O, then this key on its own.
-      std::vector<reported_key> keys = {{'O', true, true}};
-      for (const reported_key& next : take(key, is_character)) keys.push_back(next);
-      return keys;
+      return then(escape_o(), key, is_character);
     }
   }
   return {};
@@ -169,7 +173,27 @@ std::vector<reported_key> key_sequences::take(int key, bool is_character) {
 std::vector<reported_key> key_sequences::flush() {
   const state waiting = state_;
   state_ = state::plain;
-  if (waiting == state::after_escape) return {{code_escape, true, false}};
-  if (waiting == state::after_escape_o) return {{'O', true, true}};
+  switch (waiting) {
+    case state::plain:
+      return {};
+    case state::after_escape:
+      return {{code_escape, true, false}};
+    case state::after_two_escapes:
+      return {{code_escape, true, true}};
+    case state::after_escape_o:
+      return escape_o();
+  }
   return {};
+}
+
+std::vector<reported_key> key_sequences::escape_o() const {
+  std::vector<reported_key> keys;
+  if (keypad_alt_) keys.push_back({code_escape, true, true});
+  keys.push_back({'O', true, true});
+  return keys;
+}
+
+std::vector<reported_key> key_sequences::then(std::vector<reported_key> keys, int key, bool is_character) {
+  for (const reported_key& next : take(key, is_character)) keys.push_back(next);
+  return keys;
 }

@@ -46,7 +46,8 @@ struct reported_key {
 // Puts keys back together from ncurses' reports, one get_wch at a time. Escape before a key is
 // Alt with it. ESC O and a final character is a key of the keypad in application mode (which
 // keypad(stdscr, TRUE) switches on) that the terminal's terminfo entry does not name, so
-// ncurses hands it on byte by byte: it becomes the character that key types in numeric mode.
+// ncurses hands it on byte by byte: it becomes the character that key types in numeric mode,
+// with Alt when one more Escape came before it.
 class key_sequences {
  public:
   // One report; the keys it completes, in order.
@@ -55,6 +56,12 @@ class key_sequences {
   std::vector<reported_key> flush();
 
  private:
-  enum class state { plain, after_escape, after_escape_o };
+  enum class state { plain, after_escape, after_two_escapes, after_escape_o };
+  // What a waiting ESC O (after one or two Escapes) gives when no keypad key follows.
+  std::vector<reported_key> escape_o() const;
+  // keys, then what take makes of the next report.
+  std::vector<reported_key> then(std::vector<reported_key> keys, int key, bool is_character);
+
   state state_ = state::plain;
+  bool keypad_alt_ = false;  // two Escapes came before the waiting ESC O
 };

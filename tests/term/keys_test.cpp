@@ -137,6 +137,7 @@ TEST(TermKeys, EachKeyReachesTheGameAsOneKey) {
       {"application keypad plus", keypad::application_raw, named("KP+"), first_scene, "> EX"},
       {"application keypad point", keypad::application_raw, named("KP."), first_scene, "> EX"},
       {"application keypad Enter", keypad::application_raw, named("KPEnter"), scene_east, "> X"},
+      {"Alt with application keypad 5", keypad::application_raw, named("M-KP5"), first_scene, "> EX"},
       {"named application keypad 7", keypad::application_named, named("KP7"), first_scene, "> EX"},
       {"named application keypad 5", keypad::application_named, named("KP5"), first_scene, "> EX"},
       {"named application keypad Enter", keypad::application_named, named("KPEnter"), scene_east, "> X"},
