@@ -126,7 +126,7 @@ void press_at_intro_and_prompt(const key_case& c, const numeric_keypad_terminfo&
   ASSERT_TRUE(wait_for_entry(pane, c.scene, c.line));
 }
 
-TEST(TermKeys, EachKeyReachesTheGameAsOneKey) {
+TEST(TermPaneKeys, EachKeyReachesTheGameAsOneKey) {
   auto named = [](const char* key) { return [key](const tmux_pane& pane) { pane.keys({key}); }; };
   auto typed = [](const char* text) { return [text](const tmux_pane& pane) { pane.type(text); }; };
   const key_case cases[] = {
