@@ -11,44 +11,24 @@
 #include <functional>
 #include <string>
 
-#include "tests/term/tmux_pane.h"
+#include "tests/term/played_game.h"
 
 namespace {
 
-using term_e2e::poll_until;
+using term_e2e::played_game;
+using term_e2e::row_reads;
+using term_e2e::shows_clock;
 using term_e2e::tmux_pane;
 
-constexpr int screen_timeout_ms = 15000;
 constexpr const char* first_scene = "A cold breeze brushes past you. On a moonless night and not a";
 constexpr const char* scene_east = "With every step, the echo of your shoes making contact with";
 
-std::string trimmed(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
-::testing::AssertionResult wait_for(const tmux_pane& pane, const std::string& what,
-                                    const std::function<bool(const screen_grid&)>& condition) {
-  screen_grid grid;
-  if (poll_until(
-          [&] {
-            grid = pane.screen();
-            return condition(grid);
-          },
-          screen_timeout_ms)) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "never saw " << what << "; the pane:\n" << grid.dump();
-}
-
 // The command entry under a scene, with the clock that shows once it has emptied the key
 // queues, and the line typed so far on row 22.
-::testing::AssertionResult wait_for_entry(const tmux_pane& pane, const std::string& scene,
+::testing::AssertionResult wait_for_entry(played_game& game, const std::string& scene,
                                           const std::string& line) {
-  return wait_for(pane, "\"" + line + "\" under \"" + scene + "\"", [&](const screen_grid& grid) {
-    const std::string clock = grid.row_text(2).substr(31, 11);
-    return trimmed(grid.row_text(20)) == scene && trimmed(grid.row_text(22)) == line && clock[4] == ':' &&
-           clock[7] == '.';
+  return game.wait_for("\"" + line + "\" under \"" + scene + "\"", [&](const screen_grid& grid) {
+    return row_reads(grid, 20, scene) && row_reads(grid, 22, line) && shows_clock(grid);
   });
 }
 
@@ -112,18 +92,17 @@ struct key_case {
 // here and the next case still runs.
 void press_at_intro_and_prompt(const key_case& c, const numeric_keypad_terminfo& numeric) {
   SCOPED_TRACE(c.name);
-  tmux_pane pane({80, 30, environment_for(c.mode, numeric)});
-  ASSERT_TRUE(
-      wait_for(pane, "the intro", [](const screen_grid& g) { return trimmed(g.row_text(7)) == "right?"; }));
-  c.press(pane);
-  ASSERT_TRUE(wait_for_entry(pane, first_scene, ">"));
-  pane.type("e");
-  ASSERT_TRUE(wait_for_entry(pane, first_scene, "> E"));
-  c.press(pane);
+  played_game game({80, 30, environment_for(c.mode, numeric)});
+  ASSERT_TRUE(game.wait_for_intro());
+  c.press(game.pane());
+  ASSERT_TRUE(wait_for_entry(game, first_scene, ">"));
+  game.pane().type("e");
+  ASSERT_TRUE(wait_for_entry(game, first_scene, "> E"));
+  c.press(game.pane());
   // Enter starts a new command entry, which empties the queues: X waits for it.
-  ASSERT_TRUE(wait_for_entry(pane, c.scene, std::string(c.scene) == first_scene ? "> E" : ">"));
-  pane.type("x");
-  ASSERT_TRUE(wait_for_entry(pane, c.scene, c.line));
+  ASSERT_TRUE(wait_for_entry(game, c.scene, std::string(c.scene) == first_scene ? "> E" : ">"));
+  game.pane().type("x");
+  ASSERT_TRUE(wait_for_entry(game, c.scene, c.line));
 }
 
 TEST(TermPaneKeys, EachKeyReachesTheGameAsOneKey) {
