@@ -145,25 +145,20 @@ class terminal_view {
     }
   }
 
+  // Every key that has come; an escape sequence is whole once ncurses has nothing more for now.
   void take_keys() {
-    bool after_escape = false;
+    key_sequences sequences;
     for (;;) {
       wint_t key = 0;
       const int kind = get_wch(&key);
       if (kind == ERR) break;
-      const bool is_character = kind == OK;
-      if (is_character && key == 27 && !after_escape) {
-        after_escape = true;  // Alt+key, or Escape alone when nothing follows at once
-        continue;
-      }
-      handle_key(static_cast<int>(key), is_character, after_escape);
-      after_escape = false;
+      for (const reported_key& k : sequences.take(static_cast<int>(key), kind == OK)) handle_key(k);
     }
-    if (after_escape) handle_key(27, true, false);
+    for (const reported_key& k : sequences.flush()) handle_key(k);
   }
 
-  void handle_key(int key, bool is_character, bool alt) {
-    const term_key translated = translate_key(key, is_character, alt);
+  void handle_key(const reported_key& key) {
+    const term_key translated = translate_key(key.key, key.is_character, key.alt);
     if (translated.kind == term_key_kind::resize) {
       resize();
       return;
@@ -174,7 +169,7 @@ class terminal_view {
       return;
     }
     if (box_shown_) {
-      if (is_character && answer_box(key)) {
+      if (key.is_character && answer_box(key.key)) {
         box_shown_ = false;
         redraw_all();
       }

@@ -49,9 +49,16 @@ term_key from_character(int c) {
     default:
       break;
   }
+  // Ctrl+Space arrives as character 0; the window gives Space with Ctrl held.
+  if (c == 0) return modified(key_left_ctrl, ' ');
   // Ctrl with a letter arrives as the letter's place in the alphabet.
   if (c >= 1 && c <= 26) return modified(key_left_ctrl, 'a' + c - 1);
   if (c >= 32 && c <= 126) return tapped(c);
+  // Beyond ASCII the window gives a Latin-1 character its own code and any other character
+  // (Cyrillic, Greek, the euro sign, ...) the code of a key that produces character code 0.
+  // The C1 controls between them come from no key.
+  if (c >= 0xA0 && c <= 0xFF) return tapped(c);
+  if (c > 0xFF) return tapped(key_code_zero_char);
   return {};
 }
 
@@ -73,6 +80,13 @@ term_key from_curses_key(int key) {
       {KEY_DC, 0x5300},
       {KEY_BACKSPACE, code_backspace},
       {KEY_ENTER, code_enter},
+      // The keypad's corners and centre as xterm's terminfo names its application keypad's
+      // 7, 9, 1, 3 and 5: the digits, as the window gives these keys with Num Lock on.
+      {KEY_A1, '7'},
+      {KEY_A3, '9'},
+      {KEY_C1, '1'},
+      {KEY_C3, '3'},
+      {KEY_B2, '5'},
   };
   static constexpr named shifted[] = {
       {KEY_BTAB, code_tab}, {KEY_SLEFT, 0x4B00}, {KEY_SRIGHT, 0x4D00}, {KEY_SHOME, 0x4700},
@@ -92,6 +106,27 @@ term_key from_curses_key(int key) {
   return {};
 }
 
+// What the application keypad's sequence ESC O final_character stands for: the character its
+// key types in numeric mode, which is what the window gives for the keypad's keys with Num
+// Lock on.
+constexpr int keypad_centre = 0;  // ESC O E: the centre key without Num Lock, no code
+constexpr int no_keypad_key = -1;
+
+int keypad_character(int final_character) {
+  struct keypad_key {
+    int final_character, character;
+  };
+  static constexpr keypad_key keys[] = {
+      {'M', code_enter}, {'k', '+'}, {'m', '-'},      {'j', '*'}, {'o', '/'},           {'n', '.'},
+      {'l', ','},        {'X', '='}, {'I', code_tab}, {' ', ' '}, {'E', keypad_centre},
+  };
+  if (final_character >= 'p' && final_character <= 'y') return '0' + final_character - 'p';
+  for (const keypad_key& k : keys) {
+    if (k.final_character == final_character) return k.character;
+  }
+  return no_keypad_key;
+}
+
 }  // namespace
 
 term_key translate_key(int key, bool is_character, bool alt) {
@@ -102,4 +137,63 @@ term_key translate_key(int key, bool is_character, bool alt) {
   translated.events.insert(translated.events.begin(), {key_left_alt, true});
   translated.events.push_back({key_left_alt, false});
   return translated;
+}
+
+std::vector<reported_key> key_sequences::take(int key, bool is_character) {
+  const bool escape = is_character && key == code_escape;
+  const bool letter_o = is_character && key == 'O';
+  switch (state_) {
+    case state::plain:
+      if (!escape) return {{key, is_character, false}};
+      state_ = state::after_escape;
+      return {};
+    case state::after_escape:
+      keypad_alt_ = false;
+      state_ = escape ? state::after_two_escapes : letter_o ? state::after_escape_o : state::plain;
+      if (state_ != state::plain) return {};
+      return {{key, is_character, true}};
+    case state::after_two_escapes:
+      // Alt+Escape, unless an application keypad sequence follows: Alt with a keypad key.
+      keypad_alt_ = true;
+      state_ = letter_o ? state::after_escape_o : state::plain;
+      if (letter_o) return {};
+      return then({{code_escape, true, true}}, key, is_character);
+    case state::after_escape_o: {
+      state_ = state::plain;
+      const int typed = is_character ? keypad_character(key) : no_keypad_key;
+      if (typed == keypad_centre) return {};
+      if (typed != no_keypad_key) return {{typed, true, keypad_alt_}};
+      // Alt+O, then this key on its own.
+      return then(escape_o(), key, is_character);
+    }
+  }
+  return {};
+}
+
+std::vector<reported_key> key_sequences::flush() {
+  const state waiting = state_;
+  state_ = state::plain;
+  switch (waiting) {
+    case state::plain:
+      return {};
+    case state::after_escape:
+      return {{code_escape, true, false}};
+    case state::after_two_escapes:
+      return {{code_escape, true, true}};
+    case state::after_escape_o:
+      return escape_o();
+  }
+  return {};
+}
+
+std::vector<reported_key> key_sequences::escape_o() const {
+  std::vector<reported_key> keys;
+  if (keypad_alt_) keys.push_back({code_escape, true, true});
+  keys.push_back({'O', true, true});
+  return keys;
+}
+
+std::vector<reported_key> key_sequences::then(std::vector<reported_key> keys, int key, bool is_character) {
+  for (const reported_key& next : take(key, is_character)) keys.push_back(next);
+  return keys;
 }
