@@ -25,9 +25,6 @@ struct builder_state {
   std::vector<uint8_t> page_snapshot;
   size_t snapshot_size = 1;
   std::array<uint32_t, 256> palette_snapshot{};
-  // The page's text cursor as of the last snapshot.
-  int32_t cursor_row = 1, cursor_column = 1;
-  bool cursor_visible = false;
 };
 
 builder_state builder;
@@ -77,9 +74,6 @@ bool snapshot_changed_page(int32_t& width, int32_t& height, int& colours) {
               std::memcmp(page.palette, builder.palette_snapshot.data(), palette_bytes) != 0;
   }
   if (!convert) return false;
-  builder.cursor_row = page.text_row;
-  builder.cursor_column = page.text_column;
-  builder.cursor_visible = page.cursor_visible != 0;
   if (size != 0) std::memcpy(builder.page_snapshot.data(), page.pixels, size);
   std::memcpy(builder.palette_snapshot.data(), page.palette, palette_bytes);
   return true;
@@ -91,9 +85,6 @@ void convert_snapshot(frame_slot& slot, int32_t width, int32_t height) {
   if (slot.rgba.size() < size) slot.rgba.resize(size);
   slot.width = width;
   slot.height = height;
-  slot.cursor_row = builder.cursor_row;
-  slot.cursor_column = builder.cursor_column;
-  slot.cursor_visible = builder.cursor_visible;
   convert_indexed_pixels(builder.page_snapshot.data(), size, builder.palette_snapshot.data(),
                          slot.rgba.data());
 }

@@ -43,10 +43,6 @@ struct frame_slot {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<uint32_t> rgba;  // at least width * height pixels
-  // The page's text cursor when the frame was built, for a front end that shows a cursor of
-  // its own (a terminal's): row and column from 1, and whether the page shows it.
-  int32_t cursor_row = 1, cursor_column = 1;
-  bool cursor_visible = false;
 };
 
 // The hand-off's shared state (program, housekeeping and window threads). Every field starts

@@ -202,7 +202,6 @@ class terminal_view {
     const frame_slot& slot = hand_off.frame_slots[static_cast<size_t>(take.taken)];
     const int rows_before = cells_.rows();
     const std::vector<int> changed = cells_.read(slot.rgba.data(), slot.width, slot.height);
-    cursor_ = {slot.cursor_row - 1, slot.cursor_column - 1, slot.cursor_visible};
     if (!fits_) return;
     if (cells_.rows() != rows_before || lay_out_rows()) {
       redraw_all();
@@ -216,19 +215,27 @@ class terminal_view {
     dirty_ = true;
   }
 
-  bool row_is_blank(int row) const {
-    for (int column = 0; column < cells_.columns(); ++column) {
-      const term_cell& cell = cells_.at(row * cells_.columns() + column);
-      if (cell.ch != ' ' || cell.bg != 0) return false;
-    }
-    return true;
+  bool cell_is_blank(int row, int column) const {
+    const term_cell& cell = cells_.at(row * cells_.columns() + column);
+    return cell.ch == ' ' && cell.bg == 0;
   }
 
-  // Chooses the page rows the terminal's lines show; true when the choice changed.
+  // Chooses the page rows the terminal's lines show, and finds where the page's text ends;
+  // true when the choice of rows changed.
   bool lay_out_rows() {
     std::vector<bool> blank;
-    for (int row = 0; row < cells_.rows(); ++row) blank.push_back(row_is_blank(row));
-    std::vector<int> lines = rows_shown(blank, LINES, cursor_.row);
+    text_end_ = {};
+    for (int row = 0; row < cells_.rows(); ++row) {
+      int end = cells_.columns();
+      while (end > 0 && cell_is_blank(row, end - 1)) --end;
+      blank.push_back(end == 0);
+      if (end > 0) text_end_ = {row, std::min(end, cells_.columns() - 1)};
+    }
+    // The rows around the last text above the end prompt's row win: the scene and the typed
+    // line under it.
+    int focus = static_cast<int>(blank.size()) - 2;
+    while (focus > 0 && blank[static_cast<size_t>(focus)]) --focus;
+    std::vector<int> lines = rows_shown(blank, LINES, focus);
     if (lines == lines_) return false;
     lines_ = std::move(lines);
     line_of_row_.assign(static_cast<size_t>(cells_.rows()), -1);
@@ -237,18 +244,14 @@ class terminal_view {
     return true;
   }
 
-  // The terminal's cursor where the page's text cursor is, shown as the page says; on the
-  // last line the game drew when that row is not shown.
+  // The terminal's cursor, hidden as the game's is (a pixel page never draws one), rests
+  // just after the page's last text: the typed line during the command entry, the prompt that
+  // waits for a key elsewhere. A screen reader or braille display follows it there, not among
+  // the clock's digits.
   void place_cursor() {
-    if (!fits_ || box_shown_ || cursor_.row < 0 || static_cast<size_t>(cursor_.row) >= line_of_row_.size())
-      return;
-    const int line = line_of_row_[static_cast<size_t>(cursor_.row)];
-    if (line < 0) return;
-    move(line, std::clamp(cursor_.column, 0, cells_.columns() - 1));
-    if (cursor_.visible != cursor_shown_) {
-      curs_set(cursor_.visible ? 1 : 0);
-      cursor_shown_ = cursor_.visible;
-    }
+    if (!fits_ || box_shown_ || static_cast<size_t>(text_end_.row) >= line_of_row_.size()) return;
+    const int line = line_of_row_[static_cast<size_t>(text_end_.row)];
+    if (line >= 0) move(line, text_end_.column);
   }
 
   // Everything again: after a resize, a box, or a frame of another size.
@@ -277,16 +280,14 @@ class terminal_view {
     redraw_all();
   }
 
-  struct text_cursor {
+  struct text_place {
     int row = 0, column = 0;
-    bool visible = false;
   };
 
   cell_reader cells_;
   std::vector<int> lines_;        // the page row shown on each line of the terminal
   std::vector<int> line_of_row_;  // the line of each page row, -1 when not shown
-  text_cursor cursor_;
-  bool cursor_shown_ = false;
+  text_place text_end_;           // after the last text of the lowest row that has any
   int64_t last_built_ = -1;
   bool fits_ = false;
   bool dirty_ = false;

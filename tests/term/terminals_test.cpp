@@ -70,6 +70,29 @@ TEST(TermTerminals, TheWholeGameInTerminalsOf24And25RowsAndACommaLocale) {
   }
 }
 
+// The terminal's cursor, hidden, rests just after the typed line, where a screen reader
+// follows it, in a terminal of any height.
+TEST(TermTerminals, TheCursorRestsAfterTheTypedLine) {
+  for (const int rows : {30, 24}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows");
+    played_game game({80, rows, ""});
+    ASSERT_TRUE(game.leave_intro());
+    game.pane().type("ea");
+    int typed_row = 0;
+    ASSERT_TRUE(game.wait_for("the typed line", [&](const screen_grid& grid) {
+      return (typed_row = row_reading(grid, "> EA")) != 0;
+    }));
+    term_e2e::tmux_pane::cursor_state cursor;
+    EXPECT_TRUE(poll_until(
+        [&] {
+          return (cursor = game.pane().cursor()) == term_e2e::tmux_pane::cursor_state{typed_row, 5, false};
+        },
+        screen_timeout_ms))
+        << "the cursor is on row " << cursor.row << ", column " << cursor.column
+        << (cursor.shown ? ", shown" : "");
+  }
+}
+
 // A box waits for its answer on the program thread, which then never reaches the statement
 // where a close or Ctrl+Break would end it: the process ends at once all the same.
 TEST(TermTerminals, EveryWayOfEndingWithABoxOpenEndsAtOnceWithTheTerminalAsItWas) {

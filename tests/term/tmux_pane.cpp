@@ -95,6 +95,15 @@ std::optional<int> tmux_pane::exit_code() const {
   return std::stoi(text);
 }
 
+tmux_pane::cursor_state tmux_pane::cursor() const {
+  cursor_state state;
+  int shown = 0;
+  if (std::sscanf(tmux("display-message -p '#{cursor_y} #{cursor_x} #{cursor_flag}'").c_str(), "%d %d %d",
+                  &state.row, &state.column, &shown) != 3)
+    return {};
+  return {state.row + 1, state.column + 1, shown != 0};
+}
+
 std::string tmux_pane::standard_error() const {
   return read_file("errors");
 }

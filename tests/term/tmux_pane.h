@@ -44,6 +44,13 @@ class tmux_pane {
   // `stty -a` of the pane's terminal before the game started and after it ended.
   std::string mode_before() const;
   std::string mode_after() const;
+  // Where the terminal's cursor is (1-based row and column) and whether it is shown.
+  struct cursor_state {
+    int row = 0, column = 0;
+    bool shown = false;
+    friend bool operator==(const cursor_state&, const cursor_state&) = default;
+  };
+  cursor_state cursor() const;
   // What the game wrote to standard error.
   std::string standard_error() const;
   // Closes the pane, as closing a terminal window does: the game's terminal hangs up.
