@@ -1,6 +1,7 @@
 #include "present/frames.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -25,6 +26,12 @@ struct builder_state {
   std::vector<uint8_t> page_snapshot;
   size_t snapshot_size = 1;
   std::array<uint32_t, 256> palette_snapshot{};
+  // The number of the last build that made a frame, and for each slot the rows that changed
+  // since that slot was last filled: a build converts only those into it. A slot never
+  // filled has all of its rows to convert.
+  int64_t last_frame_number = 0;
+  std::array<row_band, frame_slot_count> stale{row_band{0, INT32_MAX}, row_band{0, INT32_MAX},
+                                               row_band{0, INT32_MAX}};
 };
 
 builder_state builder;
@@ -47,9 +54,22 @@ int take_build_slot() {
   return index;
 }
 
-// Compares the display page with the snapshots and, when it changed, copies it into them.
-// Holds page_lock for the read: the program thread writes the page under the same lock.
-bool snapshot_changed_page(int32_t& width, int32_t& height, int& colours) {
+// The first and last pixel rows in which two pages of width x height bytes differ.
+row_band differing_rows(const uint8_t* a, const uint8_t* b, int32_t width, int32_t height) {
+  const size_t row_bytes = static_cast<size_t>(width);
+  auto same_row = [&](int32_t y) {
+    return std::memcmp(a + y * row_bytes, b + y * row_bytes, row_bytes) == 0;
+  };
+  row_band band{0, height - 1};
+  while (band.first < height && same_row(band.first)) ++band.first;
+  while (band.last >= band.first && same_row(band.last)) --band.last;
+  return band;
+}
+
+// Compares the display page with the snapshots and, when it changed, copies it into them;
+// changed is set to the rows that differ (all of them unless only pixels changed). Holds
+// page_lock for the read: the program thread writes the page under the same lock.
+bool snapshot_changed_page(int32_t& width, int32_t& height, int& colours, row_band& changed) {
   std::lock_guard lock(page_lock);
   const surface& page = display_surface();
   // A mode switch that ran out of memory has freed the old pages and made no new one: the
@@ -63,30 +83,52 @@ bool snapshot_changed_page(int32_t& width, int32_t& height, int& colours) {
   const size_t palette_bytes = size_t(colours) * sizeof(uint32_t);
 
   bool convert = false;
+  changed = {0, height - 1};
   if (size != builder.snapshot_size) {
     builder.page_snapshot.assign(size, 0);
     builder.snapshot_size = size;
     convert = true;
-  } else if (hand_off.force_new_frame.load() != 0 || hand_off.frame_valid.load() == 0) {
+  } else if (hand_off.force_new_frame.load() != 0 || hand_off.frame_valid.load() == 0 ||
+             std::memcmp(page.palette, builder.palette_snapshot.data(), palette_bytes) != 0) {
     convert = true;
-  } else {
-    convert = (size != 0 && std::memcmp(page.pixels, builder.page_snapshot.data(), size) != 0) ||
-              std::memcmp(page.palette, builder.palette_snapshot.data(), palette_bytes) != 0;
+  } else if (size != 0) {
+    changed = differing_rows(page.pixels, builder.page_snapshot.data(), width, height);
+    convert = !changed.empty();
   }
   if (!convert) return false;
-  if (size != 0) std::memcpy(builder.page_snapshot.data(), page.pixels, size);
+  // Outside the changed rows the snapshot already holds the page.
+  if (size != 0 && !changed.empty()) {
+    const size_t start = size_t(changed.first) * size_t(width);
+    std::memcpy(builder.page_snapshot.data() + start, page.pixels + start,
+                size_t(changed.last - changed.first + 1) * size_t(width));
+  }
   std::memcpy(builder.palette_snapshot.data(), page.palette, palette_bytes);
   return true;
 }
 
-// Turns the snapshot into 32-bit pixels through the palette snapshot.
-void convert_snapshot(frame_slot& slot, int32_t width, int32_t height) {
+// Turns the snapshot into 32-bit pixels through the palette snapshot: the rows that changed
+// since this slot was last filled, or every row of a slot of another size. Every other slot
+// gets changed added to the rows it lacks.
+void convert_snapshot(int index, int32_t width, int32_t height, row_band changed) {
+  frame_slot& slot = hand_off.frame_slots[index];
   const size_t size = size_t(width) * size_t(height);
+  row_band rows = band_union(builder.stale[index], changed);
+  if (slot.rgba.size() < size || slot.width != width || slot.height != height) rows = {0, height - 1};
   if (slot.rgba.size() < size) slot.rgba.resize(size);
+  rows = {std::max(rows.first, 0), std::min(rows.last, height - 1)};
   slot.width = width;
   slot.height = height;
-  convert_indexed_pixels(builder.page_snapshot.data(), size, builder.palette_snapshot.data(),
-                         slot.rgba.data());
+  slot.previous_number = builder.last_frame_number;
+  slot.changed = changed;
+  if (!rows.empty()) {
+    const size_t start = size_t(rows.first) * size_t(width);
+    convert_indexed_pixels(builder.page_snapshot.data() + start,
+                           size_t(rows.last - rows.first + 1) * size_t(width),
+                           builder.palette_snapshot.data(), slot.rgba.data() + start);
+  }
+  for (int i = 0; i < frame_slot_count; ++i)
+    builder.stale[i] = i == index ? row_band{} : band_union(builder.stale[i], changed);
+  builder.last_frame_number = builder.next_frame_number - 1;  // the number this build took
 }
 
 // Hands the slot over: ready when it holds a new frame, free again when the page had not
@@ -99,6 +141,12 @@ void finish_build_slot(int index, bool has_frame) {
 }
 
 }  // namespace
+
+row_band band_union(row_band a, row_band b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.first, b.first), std::max(a.last, b.last)};
+}
 
 int choose_build_slot(const slot_marks& marks) {
   int oldest_ready = -1;
@@ -132,6 +180,24 @@ window_take take_newest_frame(slot_marks& marks) {
   return {newest, true};
 }
 
+bool has_newer_frame(const slot_marks& marks) {
+  int64_t shown = 0;
+  for (const slot_mark& slot : marks) {
+    if (slot.state == slot_state::shown) shown = slot.number;
+  }
+  for (const slot_mark& slot : marks) {
+    if (slot.state == slot_state::ready && slot.number > shown) return true;
+  }
+  return false;
+}
+
+bool newer_frame_waits() {
+  std::lock_guard lock(hand_off.frame_slot_lock);
+  slot_marks marks;
+  for (int i = 0; i < frame_slot_count; ++i) marks[i] = hand_off.frame_slots[i].mark;
+  return has_newer_frame(marks);
+}
+
 window_take take_frame_for_window() {
   std::lock_guard lock(hand_off.frame_slot_lock);
   slot_marks marks;
@@ -156,9 +222,10 @@ void build_frame() {
     }
     int32_t width = 0, height = 0;
     int colours = 0;
-    const bool changed = snapshot_changed_page(width, height, colours);
+    row_band rows;
+    const bool changed = snapshot_changed_page(width, height, colours, rows);
     if (changed) {
-      convert_snapshot(hand_off.frame_slots[index], width, height);
+      convert_snapshot(index, width, height, rows);
       hand_off.force_new_frame = 0;
       hand_off.frame_valid = 1;
     }

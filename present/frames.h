@@ -36,13 +36,26 @@ struct slot_mark {
 };
 using slot_marks = std::array<slot_mark, frame_slot_count>;
 
+// Pixel rows first to last, inclusive; empty when first > last.
+struct row_band {
+  int32_t first = 0, last = -1;
+  bool empty() const { return first > last; }
+  friend bool operator==(const row_band&, const row_band&) = default;
+};
+// The band that covers both.
+row_band band_union(row_band a, row_band b);
+
 // One frame: 32-bit pixels 0xAARRGGBB (bytes blue, green, red, alpha in memory), row after
 // row from the top left. The buffer grows when a larger frame needs it and never shrinks.
+// Besides its pixels a frame says where it differs from the frame made before it, so that a
+// front end that shows that one need only take the changed rows.
 struct frame_slot {
   slot_mark mark;  // guarded by frame_slot_lock
   int32_t width = 0;
   int32_t height = 0;
-  std::vector<uint32_t> rgba;  // at least width * height pixels
+  std::vector<uint32_t> rgba;   // at least width * height pixels
+  int64_t previous_number = 0;  // the number of the frame made before this one; 0 for none
+  row_band changed;             // the rows that differ from that frame
 };
 
 // The hand-off's shared state (program, housekeeping and window threads). Every field starts
@@ -84,6 +97,10 @@ struct window_take {
 window_take take_newest_frame(slot_marks& marks);
 // The window thread's take from the shared slots, under the slot lock.
 window_take take_frame_for_window();
+// Whether a ready frame newer than the shown one waits: what take_newest_frame would take,
+// without taking it. The second form reads the shared slots under the slot lock.
+bool has_newer_frame(const slot_marks& marks);
+bool newer_frame_waits();
 
 // Builds a frame of the display page into a free (or the oldest ready) slot.
 void build_frame();

@@ -71,9 +71,8 @@ placement place_frame(int32_t window_w, int32_t window_h, int32_t frame_w, int32
   return p;
 }
 
-bool window_needs_drawing(int64_t built_number, bool newly_taken) {
-  return built_number != window_side.last_shown_number || newly_taken ||
-         window_side.fullscreen_request.load() != fullscreen_none || window_side.redraw_needed;
+bool window_needs_drawing(bool newer_frame) {
+  return newer_frame || window_side.fullscreen_request.load() != fullscreen_none || window_side.redraw_needed;
 }
 
 window_actions plan_window(int32_t frame_w, int32_t frame_h) {

@@ -28,7 +28,6 @@ struct placement {
 
 // Every field starts at the value its member gives it.
 struct window_state {
-  int64_t last_shown_number = 0;                    // last_built_number when draw_window last drew
   int32_t window_width = 640, window_height = 400;  // client size last reported by on_reshape
   int32_t previous_window_width = 640, previous_window_height = 400;
   int32_t frame_width = 640, frame_height = 400;  // size of the frame being shown
@@ -68,9 +67,9 @@ void fullscreen_switch();
 placement place_frame(int32_t window_w, int32_t window_h, int32_t frame_w, int32_t frame_h, int32_t mode,
                       bool smooth_scaling);
 
-// Whether draw_window has anything to draw: a new build, a newly shown slot, a full-screen
-// request or a reshape.
-bool window_needs_drawing(int64_t built_number, bool newly_taken);
+// Whether the window has anything new to draw: a frame newer than the one shown (newer_frame),
+// a full-screen request or a reshape. A build of an unchanged page is nothing new.
+bool window_needs_drawing(bool newer_frame);
 
 // What draw_window must ask freeglut for after taking a frame of frame_w x frame_h.
 struct window_actions {

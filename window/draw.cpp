@@ -15,8 +15,10 @@
 
 namespace {
 
-// The texture of the frame now shown; at most one exists.
+// The texture of the frame now shown; at most one exists. frame_texture_number is the number
+// of the frame whose pixels it holds, 0 when none.
 texture_record frame_texture;
+int64_t frame_texture_number = 0;
 
 // Set while draw_window runs: a freeglut call inside it may dispatch a display callback.
 bool drawing = false;
@@ -46,11 +48,14 @@ void carry_out(const window_actions& actions, int32_t frame_w, int32_t frame_h) 
 
 }  // namespace
 
-// Asks for a redraw about every 16 ms. The tick is a pause of 4 ms and a timer of 12 ms taken
-// as one timer of 16 ms: the same spacing with one wake-up of the window thread instead of two.
+// Looks about every 16 ms for something to draw: a frame newer than the one shown, a
+// full-screen request, a new window size. A build that made no frame (the page had not
+// changed) draws nothing: the window keeps its picture, and freeglut calls draw_window at
+// once for an expose. The tick is a pause of 4 ms and a timer of 12 ms taken as one timer of
+// 16 ms: the same spacing with one wake-up of the window thread instead of two.
 void redraw_tick(int) {
   window_hooks::follow_keymap_changes();
-  glutPostRedisplay();
+  if (window_needs_drawing(newer_frame_waits())) glutPostRedisplay();
   glutTimerFunc(1000 / 60, redraw_tick, 0);
 }
 
@@ -61,28 +66,31 @@ void draw_window() {
     ~guard_reset() { drawing = false; }
   } reset_on_return;
 
+  // Called for the tick's redraw and for every expose, each of which paints the whole window.
   const window_take take = take_frame_for_window();
   if (take.taken < 0) return;
-  const int64_t built_number = hand_off.last_built_number.load();
-  if (!window_needs_drawing(built_number, take.newly_taken)) return;
 
   const frame_slot& slot = hand_off.frame_slots[take.taken];
   carry_out(plan_window(slot.width, slot.height), slot.width, slot.height);
   const placement& dest = window_side.dest;
 
   begin_window_drawing(window_side.window_width, window_side.window_height);
-  // A newly taken frame replaces the texture's pixels; only a frame of another size (or a
-  // texture the GL would not update) makes the texture anew, so at most one exists.
-  if (frame_texture.name != 0 && take.newly_taken &&
-      !replace_texture_pixels(frame_texture, slot.rgba.data(), slot.width, slot.height))
-    delete_texture(frame_texture);
+  // A newly taken frame replaces the texture's pixels: only the rows it changed when the
+  // texture holds the frame made just before it, else all of them. Only a frame of another
+  // size (or a texture the GL would not update) makes the texture anew, so at most one exists.
+  if (frame_texture.name != 0 && take.newly_taken) {
+    const row_band rows =
+        frame_texture_number == slot.previous_number ? slot.changed : row_band{0, slot.height - 1};
+    if (!replace_texture_pixels(frame_texture, slot.rgba.data(), slot.width, slot.height, rows))
+      delete_texture(frame_texture);
+  }
   if (frame_texture.name == 0) frame_texture = create_texture(slot.rgba.data(), slot.width, slot.height);
+  frame_texture_number = slot.mark.number;
   add_textured_rect(frame_texture, dest.smooth, map_frame_rect(dest, 0, 0, slot.width - 1, slot.height - 1),
                     0, 0, slot.width - 1, slot.height - 1);
   draw_quad_batch();
   // The bars beside the frame in full screen keep the clear colour, black.
 
-  window_side.last_shown_number = built_number;
   if (!flags.program_paused.load()) glutSwapBuffers();
 }
 

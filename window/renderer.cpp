@@ -156,12 +156,15 @@ void delete_texture(texture_record& texture) {
 }
 
 bool replace_texture_pixels(const texture_record& texture, const uint32_t* pixels, int32_t width,
-                            int32_t height) {
+                            int32_t height, row_band rows) {
   if (texture.name == 0 || texture.width != width || texture.height != height || texture.padded_width != 0)
     return false;
+  rows = {std::max(rows.first, 0), std::min(rows.last, height - 1)};
+  if (rows.empty()) return true;
   bind_texture(texture.name);
   discard_gl_errors();
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, width, rows.last - rows.first + 1, GL_BGRA,
+                  GL_UNSIGNED_BYTE, pixels + size_t(rows.first) * size_t(width));
   return glGetError() == GL_NO_ERROR;
 }
 

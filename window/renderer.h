@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "present/frames.h"
+
 // A texture made from 32-bit 0xAARRGGBB pixels. When the GL refused the frame's size, the
 // image was padded to powers of two and texture coordinates use the padded size.
 struct texture_record {
@@ -26,12 +28,13 @@ void begin_window_drawing(int32_t width, int32_t height);
 // Uploads width x height pixels as a new texture.
 texture_record create_texture(const uint32_t* pixels, int32_t width, int32_t height);
 void delete_texture(texture_record& texture);
-// Uploads width x height pixels into an existing texture of exactly that size, keeping its
-// storage: a new frame of the same size then costs no texture allocation, which at 30 frames
-// a second would otherwise churn megabytes through the allocator. False (nothing changed)
-// when the texture has another size or was padded: it must then be made anew.
+// Uploads the rows of width x height pixels into an existing texture of exactly that size,
+// keeping its storage: a new frame of the same size then costs no texture allocation, which at
+// 30 frames a second would otherwise churn megabytes through the allocator, and a frame that
+// changed a row or two (a clock) uploads only those. False (nothing changed) when the texture
+// has another size or was padded: it must then be made anew.
 bool replace_texture_pixels(const texture_record& texture, const uint32_t* pixels, int32_t width,
-                            int32_t height);
+                            int32_t height, row_band rows);
 
 // Adds the rectangle of texture pixels (sx0, sy0)-(sx1, sy1) drawn into target to the batch.
 void add_textured_rect(const texture_record& texture, bool smooth, window_rect target, int32_t sx0,

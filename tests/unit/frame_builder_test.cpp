@@ -1,6 +1,7 @@
 // The frame builder: which slot a build fills, when it converts, and what the frame holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -96,6 +97,67 @@ TEST_F(FrameBuilder, UnchangedPageDropsItsSlotButStillCountsTheBuild) {
     EXPECT_EQ(states(), "FFS") << "build " << expected;
     EXPECT_EQ(hand_off.last_built_number.load(), expected) << "build " << expected;
     EXPECT_FALSE(window_takes().newly_taken) << "build " << expected;
+  }
+}
+
+// The window asks for a redraw only when a newer frame waits: a build of an unchanged page
+// must not make the window draw again.
+TEST_F(FrameBuilder, AnUnchangedPageLeavesTheWindowNothingNewToDraw) {
+  EXPECT_FALSE(newer_frame_waits());
+  build_frame();
+  EXPECT_TRUE(newer_frame_waits());
+  window_takes();
+  for (int build = 0; build < 3; ++build) {
+    build_frame();
+    EXPECT_FALSE(newer_frame_waits()) << "build " << build;
+  }
+  set_pixel(5, 5, 1);
+  build_frame();
+  EXPECT_TRUE(newer_frame_waits());
+}
+
+// Builds convert only the rows that changed since their slot was last filled, and the window
+// uploads only the rows a frame changed since the one before it. Whichever frames the window
+// takes or skips, each frame and the window's texture hold exactly the whole page converted.
+TEST_F(FrameBuilder, ConvertedAndUploadedBandsGiveTheWholePage) {
+  std::vector<uint32_t> texture;
+  int64_t texture_number = 0;
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  auto whole_page = [] {
+    std::lock_guard lock(page_lock);
+    const surface& page = display_surface();
+    std::vector<uint32_t> converted(size_t(page.width) * page.height);
+    for (size_t i = 0; i < converted.size(); ++i) converted[i] = page.palette[page.pixels[i]];
+    return converted;
+  };
+  for (int build = 0; build < 200; ++build) {
+    const uint32_t change = next() % 8;
+    if (change < 5) {
+      for (uint32_t n = 0; n <= next() % 3; ++n)
+        set_pixel(int(next() % 640), int(next() % 480), uint8_t(next() % 16));
+    } else if (change == 5) {
+      std::lock_guard lock(page_lock);
+      display_surface().palette[next() % 16] = 0xFF000000u | (next() & 0xFFFFFF);
+    }  // else the page is unchanged
+    build_frame();
+    const int ready = newest_ready();
+    if (ready >= 0) {
+      const frame_slot& slot = hand_off.frame_slots[ready];
+      ASSERT_EQ(std::vector<uint32_t>(slot.rgba.begin(), slot.rgba.begin() + 640 * 480), whole_page())
+          << "build " << build;
+    }
+    if (next() % 3 == 0) continue;  // the window skips this pass
+    const window_take take = window_takes();
+    if (!take.newly_taken) continue;
+    const frame_slot& slot = hand_off.frame_slots[take.taken];
+    row_band rows = texture_number == slot.previous_number ? slot.changed : row_band{0, slot.height - 1};
+    texture.resize(size_t(slot.width) * slot.height);
+    for (int y = std::max(rows.first, 0); y <= std::min(rows.last, slot.height - 1); ++y)
+      std::memcpy(&texture[size_t(y) * slot.width], &slot.rgba[size_t(y) * slot.width],
+                  slot.width * sizeof(uint32_t));
+    texture_number = slot.mark.number;
+    ASSERT_EQ(texture, whole_page()) << "build " << build;
   }
 }
 

@@ -231,26 +231,22 @@ TEST_F(WindowPlan, FullScreenRequestsWaitForAPendingResize) {
 }
 
 TEST_F(WindowPlan, DrawsOnlyWhenSomethingChanged) {
-  window_side.last_shown_number = 7;
-  window_side.redraw_needed = false;
   struct Case {
     const char* name;
-    int64_t built;
-    bool newly_taken;
+    bool newer_frame;
     bool redraw_needed;
     int32_t request;
     bool expected;
   };
   const Case cases[] = {
-      {"nothing new", 7, false, false, fullscreen_none, false},
-      {"a new build of an unchanged page", 8, false, false, fullscreen_none, true},
-      {"a newly shown slot", 7, true, false, fullscreen_none, true},
-      {"a reshape", 7, false, true, fullscreen_none, true},
-      {"a full-screen request", 7, false, false, fullscreen_kept, true},
+      {"nothing new (a build of an unchanged page makes no frame)", false, false, fullscreen_none, false},
+      {"a newer frame", true, false, fullscreen_none, true},
+      {"a reshape", false, true, fullscreen_none, true},
+      {"a full-screen request", false, false, fullscreen_kept, true},
   };
   for (const Case& c : cases) {
     window_side.redraw_needed = c.redraw_needed;
     window_side.fullscreen_request = c.request;
-    EXPECT_EQ(window_needs_drawing(c.built, c.newly_taken), c.expected) << c.name;
+    EXPECT_EQ(window_needs_drawing(c.newer_frame), c.expected) << c.name;
   }
 }
