@@ -154,6 +154,54 @@ std::string differs_from_state(Window window, const cycle_state& state) {
 
 }  // namespace
 
+// The window draws only what is new, so an unchanged page is never drawn again by itself: a
+// window that another window covered and uncovered must be repainted for its expose, at once,
+// with and without a window manager.
+TEST(Presentation, AnExposeRepaintsAnUnchangedPage) {
+  for (const char* manager : {"", "openbox"}) {
+    SCOPED_TRACE(*manager ? manager : "no window manager");
+    e2e::server_setup setup;
+    setup.window_manager = manager;
+    ASSERT_EQ(e2e::use_server(setup), "");
+    {
+      e2e::program program(presentation_program(), {"page"});
+      const Window window = show_known_page(program);
+      ASSERT_NE(window, None);
+      Display* display = e2e::client();
+      const e2e::geometry g = e2e::window_geometry(window);
+      XSetWindowAttributes attributes{};
+      attributes.override_redirect = True;  // placed as given, over the game, by any manager
+      attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+      const Window cover =
+          XCreateWindow(display, DefaultRootWindow(display), g.x, g.y, 640, 480, 0, CopyFromParent,
+                        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+      XMapRaised(display, cover);
+      XSync(display, False);
+      ASSERT_TRUE(e2e::poll_until(
+          [&] {
+            picture p;
+            p.rgb = e2e::capture_screen(g.x, g.y, 640, 480);
+            p.width = 640;
+            p.height = 480;
+            return all_one_colour(p, 0xFFFFFFFF);
+          },
+          timeout_ms))
+          << "the cover never showed";
+      XDestroyWindow(display, cover);
+      XSync(display, False);
+      std::string last;
+      EXPECT_TRUE(e2e::poll_until(
+          [&] {
+            last = differs_from_known_page(capture(window));
+            return last.empty();
+          },
+          timeout_ms))
+          << "the uncovered window was not repainted: " << last;
+    }
+  }
+  e2e::use_server({});
+}
+
 TEST(Presentation, WindowGrowsToTheGamePageAndShowsItThroughThePalette) {
   e2e::program program(presentation_program(), {"page"});
   const Window window = program.wait_for_window();
