@@ -110,7 +110,8 @@ term_cell read_cell(const uint32_t* block, int stride) {
   return {' ', blank, blank};
 }
 
-std::vector<int> cell_reader::read(const uint32_t* pixels, int width, int height) {
+std::vector<int> cell_reader::read(const uint32_t* pixels, int width, int height, int first_pixel_row,
+                                   int last_pixel_row) {
   const int columns = width / glyph_width, rows = height / glyph_height;
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
   const bool resized = rows != rows_ || columns != columns_;
@@ -122,7 +123,9 @@ std::vector<int> cell_reader::read(const uint32_t* pixels, int width, int height
   }
   std::vector<int> changed;
   const size_t band = static_cast<size_t>(width) * glyph_height;  // the pixels of one text row
-  for (int row = 0; row < rows; ++row) {
+  const int first_row = resized ? 0 : std::max(first_pixel_row, 0) / glyph_height;
+  const int last_row = resized ? rows - 1 : std::min(last_pixel_row / glyph_height, rows - 1);
+  for (int row = first_row; row <= last_row; ++row) {
     const size_t band_start = static_cast<size_t>(row) * band;
     // Most frames change a row or two (the clock, the line being typed): a row whose pixels
     // are all as before is passed over in one comparison.

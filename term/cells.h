@@ -3,6 +3,7 @@
 // against the font's glyphs; only cells whose pixels changed since the last frame are read.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,8 +21,10 @@ class cell_reader {
  public:
   // Reads a frame of width x height pixels 0xAARRGGBB (width a multiple of 8, height of 16).
   // Returns the indices of the cells that differ from the last frame read (all of them when
-  // the size changed).
-  std::vector<int> read(const uint32_t* pixels, int width, int height);
+  // the size changed). Only pixel rows first_pixel_row to last_pixel_row can differ from the
+  // last frame read: the others are not looked at.
+  std::vector<int> read(const uint32_t* pixels, int width, int height, int first_pixel_row = 0,
+                        int last_pixel_row = INT_MAX);
 
   int rows() const { return rows_; }
   int columns() const { return columns_; }

@@ -201,7 +201,11 @@ class terminal_view {
     if (take.taken < 0 || !take.newly_taken) return;
     const frame_slot& slot = hand_off.frame_slots[static_cast<size_t>(take.taken)];
     const int rows_before = cells_.rows();
-    const std::vector<int> changed = cells_.read(slot.rgba.data(), slot.width, slot.height);
+    // After the frame made just before it, only the rows it changed need reading.
+    const row_band rows = read_number_ == slot.previous_number ? slot.changed : row_band{0, slot.height - 1};
+    read_number_ = slot.mark.number;
+    const std::vector<int> changed =
+        cells_.read(slot.rgba.data(), slot.width, slot.height, rows.first, rows.last);
     if (!fits_) return;
     if (cells_.rows() != rows_before || lay_out_rows()) {
       redraw_all();
@@ -289,6 +293,7 @@ class terminal_view {
   std::vector<int> line_of_row_;  // the line of each page row, -1 when not shown
   text_place text_end_;           // after the last text of the lowest row that has any
   int64_t last_built_ = -1;
+  int64_t read_number_ = 0;  // the number of the frame cells_ last read
   bool fits_ = false;
   bool dirty_ = false;
   bool box_shown_ = false;
