@@ -7,6 +7,8 @@ Xvfb, and measures the real gloamfiend binary:
     the reference with REF_STATIC=1 REF_REDRAW=1 (an unchanged frame redrawn 30 times a second);
   - the same over 10 s in the command entry with the clock running (a new frame 30 times a
     second), against the reference with a new frame 30 times a second;
+  - the same over 10 s on the help screen and at the end prompt (after QUIT), unchanged pages
+    like the intro, against the reference's unchanged frame redrawn 30 times a second;
   - the wake-ups of each thread in both phases (the game's threads by their start order:
     the window thread is the process's first, then the program, timer-event and housekeeping
     threads, started before anything else makes one; the rest by their names);
@@ -441,19 +443,46 @@ def measure_phase(platform, pid, seconds, own_names):
     return phase
 
 
+def enter_command(x, letters):
+    for letter in letters:
+        x.tap(letter)
+    time.sleep(0.2)  # the entry takes a key a pass; Enter after the letters have been drawn
+    x.tap("Return")
+
+
 def game_round(x, platform, display):
-    """The intro and command entry phases, and peak RSS, of one game process."""
+    """The intro, command entry, help screen and end prompt phases, and peak RSS, of one game
+    process."""
     game, origin = start_to_intro(x, platform, display)
     own_names = ("window",) + GAME_THREADS
+    seconds = whole_process.SECONDS
     try:
         time.sleep(1.0)
-        intro = measure_phase(platform, game.pid, whole_process.SECONDS, own_names)
+        intro = measure_phase(platform, game.pid, seconds, own_names)
         x.tap("space")
         if not wait_until(lambda: prompt_shown(x, origin), 10):
             sys.exit("the prompt never appeared")
         time.sleep(1.0)
-        entry = measure_phase(platform, game.pid, whole_process.SECONDS, own_names)
-        return intro, entry, whole_process.peak_rss_kib(game.pid)
+        entry = measure_phase(platform, game.pid, seconds, own_names)
+        enter_command(x, "help")
+        # The help screen's last line, "PRESS ANY KEY...", on row 13; row 22 empty.
+        if not wait_until(lambda: x.lit(*cell(origin, 13, 1)) and not x.lit(*cell(origin, 22, 1)), 10):
+            sys.exit("the help screen never appeared")
+        time.sleep(1.0)
+        help_screen = measure_phase(platform, game.pid, seconds, own_names)
+        # The help screen takes two keys, and drops what comes before the second one's wait.
+        x.tap("space")
+        time.sleep(0.5)
+        x.tap("space")
+        if not wait_until(lambda: prompt_shown(x, origin), 10):
+            sys.exit("the prompt never came back after the help screen")
+        enter_command(x, "q")
+        # "Press any key to continue" on row 30.
+        if not wait_until(lambda: x.lit(*cell(origin, 30, 1)), 10):
+            sys.exit("the end prompt never appeared")
+        time.sleep(1.0)
+        end_prompt = measure_phase(platform, game.pid, seconds, own_names)
+        return intro, entry, help_screen, end_prompt, whole_process.peak_rss_kib(game.pid)
     finally:
         stop(x, game, GAME_TITLE)
 
@@ -582,11 +611,13 @@ def main():
     try:
         x = X(display, framed=isinstance(platform, Wine))
         still_env = {"REF_STATIC": "1", "REF_REDRAW": "1"}
-        intro, entry, game_rss, ref_still, ref_new, ref_rss = [], [], [], [], [], []
+        intro, entry, help_screen, end_prompt, game_rss, ref_still, ref_new, ref_rss = [], [], [], [], [], [], [], []
         for _ in range(ROUNDS):
-            intro_phase, entry_phase, rss = game_round(x, platform, display)
+            intro_phase, entry_phase, help_phase, end_phase, rss = game_round(x, platform, display)
             intro.append(intro_phase)
             entry.append(entry_phase)
+            help_screen.append(help_phase)
+            end_prompt.append(end_phase)
             game_rss.append(rss)
             phase, rss = reference_round(x, platform, still_env, display)
             ref_still.append(phase)
@@ -608,19 +639,27 @@ def main():
     if isinstance(platform, Wine):
         print(f"{os.path.basename(platform.game)} and ref_presenter.exe under {platform.version}")
     print(f"load averages (1, 5, 15 min) at the start/end: {load} on {os.cpu_count()} processors")
-    print(f"CPU seconds over {seconds} s, {ROUNDS} rounds (goal: ratio <= 1.1):")
-    compare("intro, unchanged page", intro, ref_still, "cpu", " s", 2)
+    unchanged = (("intro, unchanged page", intro), ("help screen, unchanged page", help_screen),
+                 ("end prompt, unchanged page", end_prompt))
+    print(f"CPU seconds over {seconds} s, {ROUNDS} rounds (goals: ratio <= 0.3 on unchanged pages, <= 0.9 "
+          f"in the command entry):")
+    for title, phases in unchanged:
+        compare(title, phases, ref_still, "cpu", " s", 2)
     compare("command entry, new frames", entry, ref_new, "cpu", " s", 2)
     if isinstance(platform, Wine):
         print("The same with the wineserver's and wine's services' CPU over the phase added:")
-        compare("intro, unchanged page", intro, ref_still, "cpu with shared", " s", 2)
+        for title, phases in unchanged:
+            compare(title, phases, ref_still, "cpu with shared", " s", 2)
         compare("command entry, new frames", entry, ref_new, "cpu with shared", " s", 2)
-    print(f"Wake-ups per second, {ROUNDS} rounds (goal: ratio <= 1.5):")
-    compare("intro, unchanged page", intro, ref_still, "wakeups", "/s", 0)
+    print(f"Wake-ups per second, {ROUNDS} rounds (goal: ratio <= 1.0 on unchanged pages):")
+    for title, phases in unchanged:
+        compare(title, phases, ref_still, "wakeups", "/s", 0)
     compare("command entry, new frames", entry, ref_new, "wakeups", "/s", 0)
     print("Wake-ups per second by thread (medians):")
     per_thread("game at the intro", intro)
     per_thread("game in the command entry", entry)
+    per_thread("game on the help screen", help_screen)
+    per_thread("game at the end prompt", end_prompt)
     per_thread("reference, unchanged frame", ref_still)
     per_thread("reference, new frames", ref_new)
     if isinstance(platform, Wine):
