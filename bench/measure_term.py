@@ -11,7 +11,8 @@ program (gloamfiend-term, TERM=tmux-256color, UTF-8), and measures, each a media
     measure_game.py); for the terminal, tmux send-keys to the letter in capture-pane. The
     floor of the tmux method is measured the same way against `cat` in a pane, the least a
     program can do with a key.
-Run from the repository root after building the default preset; not run by the tests.
+Run from the repository root after building the default preset; not run by the tests. An
+argument names another build folder whose two programs to measure (an older build, say).
 """
 import os
 import random
@@ -86,19 +87,14 @@ def term_round():
         pane.close()
 
 
-def window_round(x, display):
-    game = measure_game.start_game(display)
+def window_round(x, platform, display):
+    game, _ = measure_game.start_to_prompt(x, platform, display)
     try:
-        if not measure_game.wait_until(lambda: measure_game.intro_shown(x), 20):
-            sys.exit("the window's intro never appeared")
-        time.sleep(0.5)
-        x.tap("space")
-        if not measure_game.wait_until(lambda: measure_game.prompt_shown(x), 10):
-            sys.exit("the window's prompt never appeared")
         time.sleep(1.0)
-        return measure_game.measure_cpu(game, whole_process.SECONDS)
+        own_names = ("window",) + measure_game.GAME_THREADS
+        return measure_game.measure_phase(platform, game.pid, whole_process.SECONDS, own_names)["cpu"]
     finally:
-        measure_game.stop(game)
+        measure_game.stop(x, game, measure_game.GAME_TITLE)
 
 
 def pane_latencies(command, ready, place, shown, after_each):
@@ -125,9 +121,13 @@ def pane_latencies(command, ready, place, shown, after_each):
 
 
 def term_latencies():
+    left_intro = []
+
     def ready(pane):
-        if pane.row(7).startswith("right?"):
+        # One Space leaves the intro; more would be typed at the prompt.
+        if not left_intro and pane.row(7).startswith("right?"):
             pane.tmux("send-keys", " ")
+            left_intro.append(True)
         return pane.row(22).startswith(">")
 
     def rub_out(pane):
@@ -151,22 +151,28 @@ def summary(values):
 
 
 def main():
-    for path in (TERM_GAME, measure_game.GAME):
+    global TERM_GAME
+    build = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else whole_process.BUILD
+    TERM_GAME = os.path.join(build, "gloamfiend-term")
+    window_game = os.path.join(build, "gloamfiend")
+    for path in (TERM_GAME, window_game):
         if not os.path.exists(path):
             sys.exit(f"build the default preset first: {path} is missing")
+    platform = measure_game.Native(window_game)
     display = whole_process.free_display()
     xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        x = measure_game.X(display)
+        x = measure_game.X(display, framed=False)
         window_cpu, term_cpu, term_bytes = [], [], []
         for _ in range(ROUNDS):
-            window_cpu.append(window_round(x, display))
+            window_cpu.append(window_round(x, platform, display))
             cpu, rate = term_round()
             term_cpu.append(cpu)
             term_bytes.append(rate)
-        window_keys = sorted(measure_game.key_latencies(x, display))
+        window_keys = sorted(measure_game.key_latencies(x, platform, display))
     finally:
+        platform.close()
         xvfb.kill()
         xvfb.wait()
     term_keys = term_latencies()
