@@ -88,19 +88,26 @@ void alt_enter() {
   e2e::key_up(XK_Alt_L);
 }
 
+// Polls until the window shows the known page; the failure names what differed last.
+::testing::AssertionResult shows_known_page(Window window) {
+  std::string last;
+  if (e2e::poll_until(
+          [&] {
+            last = differs_from_known_page(capture(window));
+            return last.empty();
+          },
+          timeout_ms))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << last;
+}
+
 // Starts the page program, dismisses its first key and waits for the known page.
 Window show_known_page(e2e::program& program) {
   const Window window = program.wait_for_window();
   if (window == None) return None;
   e2e::tap(XK_space);
-  std::string last;
-  const bool shown = e2e::poll_until(
-      [&] {
-        last = differs_from_known_page(capture(window));
-        return last.empty();
-      },
-      timeout_ms);
-  EXPECT_TRUE(shown) << "the known page never appeared: " << last;
+  const ::testing::AssertionResult shown = shows_known_page(window);
+  EXPECT_TRUE(shown) << "the known page never appeared";
   return shown ? window : None;
 }
 
@@ -189,14 +196,7 @@ TEST(Presentation, AnExposeRepaintsAnUnchangedPage) {
           << "the cover never showed";
       XDestroyWindow(display, cover);
       XSync(display, False);
-      std::string last;
-      EXPECT_TRUE(e2e::poll_until(
-          [&] {
-            last = differs_from_known_page(capture(window));
-            return last.empty();
-          },
-          timeout_ms))
-          << "the uncovered window was not repainted: " << last;
+      EXPECT_TRUE(shows_known_page(window)) << "the uncovered window was not repainted";
     }
   }
   e2e::use_server({});
@@ -215,14 +215,7 @@ TEST(Presentation, WindowGrowsToTheGamePageAndShowsItThroughThePalette) {
       timeout_ms));
 
   e2e::tap(XK_space);
-  std::string last;
-  EXPECT_TRUE(e2e::poll_until(
-      [&] {
-        last = differs_from_known_page(capture(window));
-        return last.empty();
-      },
-      timeout_ms))
-      << last;
+  EXPECT_TRUE(shows_known_page(window));
   const e2e::geometry g = e2e::window_geometry(window);
   EXPECT_EQ(g.width, 640);
   EXPECT_EQ(g.height, 480);
@@ -257,14 +250,7 @@ TEST(Presentation, ManualPresentationKeepsTheLastPresentedFrame) {
   e2e::program program(presentation_program(), {"manual"});
   const Window window = program.wait_for_window();
   ASSERT_NE(window, None);
-  std::string last;
-  ASSERT_TRUE(e2e::poll_until(
-      [&] {
-        last = differs_from_known_page(capture(window));
-        return last.empty();
-      },
-      timeout_ms))
-      << last;
+  ASSERT_TRUE(shows_known_page(window));
 
   e2e::tap(XK_space);
   ASSERT_TRUE(e2e::poll_until([&] { return program.standard_output().find("changed") != std::string::npos; },
