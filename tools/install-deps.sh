@@ -28,7 +28,7 @@ if [ "$mode" = dev ] || [ "$mode" = windows ]; then
     clang clang-format libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
     xvfb x11-utils x11-xkb-utils xkb-data
-    openbox metacity
+    openbox metacity twm xfonts-base
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     debootstrap tmux faketime
   )
