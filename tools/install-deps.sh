@@ -37,12 +37,12 @@ fi
 windows=0
 if [ "$mode" = windows ]; then
   windows=1
-  # The posix thread model: the win32 one lacks std::thread and std::mutex. dpkg-dev unpacks
-  # the source packages of freeglut and GLEW; googletest is the framework's source, built
-  # for Windows with the tests. wine runs the tests; with recommends off, the X and GL
+  # The posix thread model: the win32 one lacks std::thread and std::mutex. dpkg-dev (above)
+  # unpacks the source packages of freeglut and GLEW; googletest is the framework's source,
+  # built for Windows with the tests. wine runs the tests; with recommends off, the X and GL
   # libraries it loads are named here.
   packages+=(
-    g++-mingw-w64-x86-64-posix dpkg-dev googletest
+    g++-mingw-w64-x86-64-posix googletest
     wine wine64
     libgl1-mesa-dri libxrandr2 libxi6 libxcursor1 libxinerama1 libxcomposite1 libxxf86vm1 libxfixes3
     libxrender1
