@@ -89,7 +89,10 @@ window_actions plan_window(int32_t frame_w, int32_t frame_h) {
     w.previous_frame_width = frame_w;
     w.previous_frame_height = frame_h;
     const bool window_differs = w.window_width != frame_w || w.window_height != frame_h;
-    if (window_differs && (w.keep_window_at_frame_size || frame_size_changed)) {
+    if (window_differs && w.held_by_manager) {
+      // A size asked for while the manager held the window is not coming; nothing else is asked.
+      w.resize_pending = false;
+    } else if (window_differs && (w.keep_window_at_frame_size || frame_size_changed)) {
       actions.reshape_to_frame = true;
       w.resize_pending = true;
     }
@@ -109,8 +112,11 @@ window_actions plan_window(int32_t frame_w, int32_t frame_h) {
     w.fullscreen_request = fullscreen_none;
   }
 
-  w.dest = place_frame(w.window_width, w.window_height, frame_w, frame_h, w.fullscreen_mode.load(),
-                       w.smooth_scaling.load());
+  // A window the manager holds at another size shows the frame as full screen with its
+  // proportions kept does, sharp.
+  const bool held = w.held_by_manager && w.fullscreen_mode.load() == fullscreen_off;
+  w.dest = place_frame(w.window_width, w.window_height, frame_w, frame_h,
+                       held ? fullscreen_kept : w.fullscreen_mode.load(), !held && w.smooth_scaling.load());
   return actions;
 }
 

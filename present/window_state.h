@@ -36,6 +36,10 @@ struct window_state {
   bool resize_pending = true;  // a window size was asked for and on_reshape has not yet come
   bool redraw_needed = false;  // on_reshape came: draw even without a new frame
   bool keep_window_at_frame_size = true;
+  // The window manager keeps the window at a size other than the frame's (maximised or tiled):
+  // no size is asked for, and the frame is drawn whole in it, proportions kept, centred.
+  // Written by the window layer before each plan_window.
+  bool held_by_manager = false;
   // Written: the full-screen switch (press_key on the window thread) and draw_window, which
   // carries a request out and sets it back to none. Atomic because press_key may run on
   // other threads for other keys; Alt+Enter comes only from the window's key callbacks.
@@ -77,8 +81,9 @@ struct window_actions {
   bool enter_fullscreen = false;  // full screen on the window's monitor
   bool leave_fullscreen = false;  // back to a window where it was, with reshape_to_frame
 };
-// Notes the frame size, keeps the window at it and carries out a pending full-screen
-// request (once no resize is pending). Then computes the placement for the window size.
+// Notes the frame size, keeps the window at it (unless the window manager holds it at its size)
+// and carries out a pending full-screen request (once no resize is pending). Then computes the
+// placement for the window size.
 window_actions plan_window(int32_t frame_w, int32_t frame_h);
 
 // on_reshape: the window's new client size.

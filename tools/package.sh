@@ -3,12 +3,14 @@
 # Debian's default compiler and linker flags from dpkg-buildflags with every hardening
 # feature, installed under /usr. Then checks the desktop entry (desktop-file-validate), the
 # AppStream metainfo (appstreamcli validate) and the package (lintian: any error fails; its
-# warnings and notes are printed). The last line printed is the .deb's path.
+# warnings and notes are printed). The last line printed is the .deb's path. Installs what is
+# missing for this first (tools/install-deps.sh package).
 #
 # Usage: tools/package.sh [BUILD_FOLDER]   (default build/package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/package}
+tools/install-deps.sh package
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 flags() { dpkg-buildflags --get "$1"; }

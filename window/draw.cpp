@@ -71,6 +71,10 @@ void draw_window() {
   if (take.taken < 0) return;
 
   const frame_slot& slot = hand_off.frame_slots[take.taken];
+  // The window system is asked only while the window's size differs from the frame's.
+  window_side.held_by_manager =
+      (window_side.window_width != slot.width || window_side.window_height != slot.height) &&
+      window_held_by_manager();
   carry_out(plan_window(slot.width, slot.height), slot.width, slot.height);
   const placement& dest = window_side.dest;
 

@@ -1,6 +1,8 @@
 // Full screen and back on Windows: freeglut covers the monitor that holds most of the window
 // and remembers where the window was, and a window size asked for leaves its full screen and
 // puts the window back there.
+#include <windows.h>
+// freeglut.h needs the types of windows.h.
 #include <GL/freeglut.h>
 
 #include "window/window.h"
@@ -11,4 +13,9 @@ void enter_full_screen() {
 
 void leave_full_screen(int width, int height) {
   glutReshapeWindow(width, height);
+}
+
+bool window_held_by_manager() {
+  const HWND window = WindowFromDC(wglGetCurrentDC());
+  return window && IsZoomed(window);
 }

@@ -17,6 +17,13 @@
 //   freeglut would report the wrong key or a release without a press. The key is reported
 //   from the key, press and release, with the character it types without Ctrl, as for every
 //   key of the key table's Ctrl column; the character Windows types is dropped.
+// - A key whose character the game cannot show (a Cyrillic letter, which in the POSIX locale
+//   wine does not type at all) or that types nothing (a dead key): reported from the key with
+//   character code 0, as on X11. What a key types is read with ToUnicode's flag that leaves the
+//   layout's dead-key state alone, so reading it does not change the next key's character.
+// - A character that comes after its key went up (Alt+number pad: the character comes with
+//   Alt's release): a press and a release of the character, kept out of the record of the
+//   keys held, where it would sit under Alt's key and make the next Alt press a repeat.
 // - Backspace: with Ctrl, Windows types character 127 (which the pipeline takes for Delete)
 //   and wine types 8 (which it takes for Ctrl+H). Backspace is reported from its key as 8, so
 //   Ctrl shows only in the pair, as everywhere else; the character it types is dropped.
@@ -48,6 +55,8 @@ std::array<int32_t, 256> down_from_the_key{};
 keys_down keys_held;
 // The key of the message being handled, for the reports freeglut makes from it.
 uint8_t current_key = 0;
+// Set while freeglut handles a character message whose key is up.
+bool character_after_its_key = false;
 
 constexpr int32_t code_backspace = 8;
 
@@ -71,26 +80,43 @@ bool held(int virtual_key) {
   return (GetKeyState(virtual_key) & 0x8000) != 0;
 }
 
+// ToUnicode's flag that leaves the keyboard's state, and with it a pending dead key, as it was.
+constexpr UINT leave_keyboard_state = 0x4;
+
+// A key of the typing area, whose characters come from the layout: a letter or digit key, or
+// a punctuation or OEM-specific key (wine gives a letter of a layout it does not know, such as
+// a Cyrillic one in the POSIX locale, one of the OEM-specific keys). Not the IME's and
+// VK_PACKET's keys, which stand for no key of the keyboard.
+bool is_typing_key(WPARAM key) {
+  constexpr WPARAM oem_specific_last = 0xF5;
+  return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= VK_OEM_1 && key <= VK_OEM_3) ||
+         (key >= VK_OEM_4 && key <= oem_specific_last && key != VK_PROCESSKEY && key != VK_PACKET);
+}
+
 // The code a key is reported with from the key itself rather than through freeglut, or 0 for
-// a key freeglut reports: Backspace, and with Ctrl (not AltGr, which is Ctrl with right Alt)
-// a key whose character without Ctrl is printable and not a letter.
+// a key freeglut reports: Backspace, and what key_down_code takes from the key, with the
+// characters it types (without Ctrl when Ctrl is held without AltGr, which is Ctrl with right
+// Alt).
 int32_t code_from_the_key(WPARAM key, LPARAM details) {
   if (key == VK_BACK) return code_backspace;
-  if (!held(VK_CONTROL) || held(VK_MENU)) return 0;
+  const bool ctrl = held(VK_CONTROL) && !held(VK_MENU);
   BYTE state[256];
-  WORD characters[2] = {};
   if (!GetKeyboardState(state)) return 0;
-  state[VK_CONTROL] = state[VK_LCONTROL] = state[VK_RCONTROL] = 0;
-  if (ToAscii(static_cast<UINT>(key), scan_code(details), state, characters, 0) != 1) return 0;
-  const int32_t c = characters[0] & 0xFF;
-  const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  return c >= ' ' && c <= '~' && !letter ? c : 0;
+  if (ctrl) state[VK_CONTROL] = state[VK_LCONTROL] = state[VK_RCONTROL] = 0;
+  WCHAR characters[4] = {};
+  const int count =
+      ToUnicode(static_cast<UINT>(key), scan_code(details), state, characters, 4, leave_keyboard_state);
+  return key_down_code(is_typing_key(key), {count, static_cast<char16_t>(characters[0])}, ctrl);
 }
 
 // A release comes up with the code the key gives now (a letter after Shift came up is small
 // again), as on X11.
 void report(int32_t code, bool is_down) {
-  if (is_down) {
+  if (character_after_its_key) {
+    if (!is_down) return;
+    reports.key_down(code);
+    reports.key_up(code);
+  } else if (is_down) {
     if (keys_held.press(current_key, code, is_modifier(code))) reports.key_down(code);
   } else if (keys_held.release(current_key) != 0) {
     reports.key_up(code);
@@ -140,6 +166,7 @@ LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPAR
     case WM_KEYUP:
     case WM_SYSKEYUP: {
       const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+      keys_held.key_message(current_key, down);
       if (w == VK_PAUSE || w == VK_CANCEL) {
         report(w == VK_PAUSE ? key_pause : key_break, down);
         return 0;
@@ -154,9 +181,13 @@ LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPAR
       break;
     }
     case WM_CHAR:
-    case WM_SYSCHAR:
+    case WM_SYSCHAR: {
       if (down_from_the_key[current_key] != 0) return 0;
-      break;
+      character_after_its_key = keys_held.character_without_its_key(current_key);
+      const LRESULT result = CallWindowProcA(freeglut_procedure, window, message, w, l);
+      character_after_its_key = false;
+      return result;
+    }
     case WM_KILLFOCUS:
       keys_held.release_all(reports.key_up);
       down_from_the_key.fill(0);

@@ -19,6 +19,9 @@ void deliver_key_press(int32_t code);
 void enter_full_screen();
 // Back to a window of width x height, where it was before full screen.
 void leave_full_screen(int width, int height);
+// Whether the window system keeps the window at its size: maximised (or tiled) by the window
+// manager, so that a size asked for would not be taken.
+bool window_held_by_manager();
 
 // Whether the GL_EXT_framebuffer_object extension was found at start-up.
 bool window_has_framebuffer_object();

@@ -101,4 +101,41 @@ screen_rect window_rect(Display* display, Window window) {
   return {x, y, attributes.width, attributes.height};
 }
 
+screen_rect frame_origin(Display* display, Window window) {
+  const Window root = DefaultRootWindow(display);
+  Window top = window;
+  for (;;) {
+    Window root_found = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, top, &root_found, &parent, &children, &count)) return {};
+    if (children) XFree(children);
+    if (parent == root || parent == None) break;
+    top = parent;
+  }
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, top, &attributes)) return {};
+  // x and y are the outside corner, relative to the root since the frame is the root's child.
+  return {attributes.x + attributes.border_width, attributes.y + attributes.border_width, 0, 0};
+}
+
+bool maximised(Display* display, Window window) {
+  const Atom vertical = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+  const Atom horizontal = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
+                         &type, &format, &count, &after, &data) == Success &&
+      data && type == XA_ATOM && format == 32) {
+    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+    found = std::find(atoms, atoms + count, vertical) != atoms + count ||
+            std::find(atoms, atoms + count, horizontal) != atoms + count;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
 }  // namespace x11_desktop

@@ -1,7 +1,10 @@
 // Full screen and back. A window manager that takes EWMH full-screen requests gets one (through
 // freeglut) and chooses the monitor, and puts the window back where it was afterwards. Without
 // one, freeglut would cover the whole X screen, which spans every monitor; we cover the monitor
-// that holds most of the window ourselves and remember where the window was.
+// that holds most of the window ourselves and remember where the window was. Such a manager
+// (twm) places a window's frame, not the window, where a position is asked for: the window
+// is moved by its frame's corner, so that it covers the monitor with its title bar above it,
+// and comes back where its frame was, not lower by the title bar at each full screen.
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 
@@ -29,11 +32,18 @@ void enter_full_screen() {
     return;
   }
   const screen_rect now = x11_desktop::window_rect(display, window);
+  const screen_rect frame = x11_desktop::frame_origin(display, window);
   const std::vector<screen_rect> monitors = x11_desktop::monitors(display);
   const screen_rect& monitor = monitors[static_cast<size_t>(monitor_holding_most(monitors, now))];
-  before_full_screen = {true, now.x, now.y};
-  glutPositionWindow(monitor.x, monitor.y);
+  before_full_screen = {true, frame.x, frame.y};
+  glutPositionWindow(monitor.x - (now.x - frame.x), monitor.y - (now.y - frame.y));
   glutReshapeWindow(monitor.width, monitor.height);
+}
+
+bool window_held_by_manager() {
+  Display* display = glXGetCurrentDisplay();
+  const Window window = glXGetCurrentDrawable();
+  return display && window != None && x11_desktop::maximised(display, window);
 }
 
 void leave_full_screen(int width, int height) {

@@ -83,6 +83,8 @@ TEST(CommandLine, HelpAndVersionPrintOneTextAndExitWithoutAWindow) {
   const option_case cases[] = {
       {{"--version"}, "gloamfiend 1.0.0"},
       {{"--help"}, "Usage: gloamfiend [--help | --version]"},
+      {{"-h"}, "Usage: gloamfiend [--help | --version]"},
+      {{"fullscreen", "-h", "--version"}, "Usage: gloamfiend [--help | --version]"},
       {{"--help", "--version"}, "Usage: gloamfiend [--help | --version]"},  // the first one counts
       {{"fullscreen", "--version", "--help"}, "gloamfiend 1.0.0"},          // others are ignored
   };

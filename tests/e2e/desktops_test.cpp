@@ -1,14 +1,17 @@
 // The game window on the desktops players have: a bare X server, two window managers, and two
-// monitors side by side. Window growth, full screen and back, the close request and an error
-// box answered by keys alone.
+// monitors side by side. Window growth, full screen and back, the close request, an error box
+// answered by keys alone, a maximised window, and full screen under a manager without it (twm).
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/harness.h"
+#include "tests/support/screen_decoder.h"
 
 namespace {
 
@@ -155,6 +158,106 @@ TEST_P(Desktop, PauseHoldsTheProgramUntilTheNextKey) {
       << "the next key did not end the pause";
 }
 
+// Asks the window manager to maximise the window, or to let it go (EWMH _NET_WM_STATE).
+void maximise(Window window, bool on) {
+  Display* display = e2e::client();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+  event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+  event.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+  event.xclient.data.l[3] = 1;  // from an application
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XSync(display, False);
+}
+
+// The game's 640x480 picture read back from a window of any size that shows it whole,
+// proportions kept and centred, with black beside it: each frame pixel sampled at its centre.
+// Empty when the window does not show it so (the bars are not black, or it is smaller).
+std::vector<uint8_t> frame_from_held_window(Window window, std::string& why) {
+  int width = 0, height = 0;
+  const std::vector<uint8_t> rgb = e2e::capture(window, width, height);
+  if (width < 640 || height < 480) {
+    why = "size " + std::to_string(width) + "x" + std::to_string(height);
+    return {};
+  }
+  const float aspect = 640.0f / 480.0f;
+  int x0 = 0, y0 = 0, drawn_width = width, drawn_height = height;
+  if (float(width) / float(height) > aspect) {
+    drawn_width = int(float(height) * aspect);
+    x0 = width / 2 - drawn_width / 2;
+  } else {
+    drawn_height = int(float(width) / aspect);
+    y0 = height / 2 - drawn_height / 2;
+  }
+  auto pixel = [&](int x, int y) { return &rgb[(size_t(y) * width + x) * 3]; };
+  for (int y = 0; y < height; y += 7) {
+    for (const int x : {0, x0 - 1, x0 + drawn_width, width - 1}) {
+      if (x < 0 || x >= width || (x >= x0 && x < x0 + drawn_width)) continue;
+      const uint8_t* p = pixel(x, y);
+      if (p[0] != 0 || p[1] != 0 || p[2] != 0) {
+        why = "not black beside the picture at " + std::to_string(x) + "," + std::to_string(y) + " in " +
+              std::to_string(width) + "x" + std::to_string(height);
+        return {};
+      }
+    }
+  }
+  std::vector<uint8_t> frame(640 * 480 * 3);
+  for (int fy = 0; fy < 480; ++fy) {
+    for (int fx = 0; fx < 640; ++fx) {
+      const int x = x0 + int((float(fx) + 0.5f) * float(drawn_width) / 640.0f);
+      const int y = y0 + int((float(fy) + 0.5f) * float(drawn_height) / 480.0f);
+      std::copy_n(pixel(x, y), 3, &frame[(size_t(fy) * 640 + fx) * 3]);
+    }
+  }
+  return frame;
+}
+
+bool shows_the_intro(const std::vector<uint8_t>& frame, std::string& why) {
+  if (frame.empty()) return false;
+  const screen_grid grid = decode_rgb(frame.data(), 640, 480, e2e::vga_colors);
+  const std::string row = grid.row_text(7);
+  if (row.find("right?") != std::string::npos) return true;
+  why = "row 7 reads \"" + row + "\"";
+  return false;
+}
+
+// Maximised, the window shows the game's whole picture, proportions kept, centred between
+// black bars; let go, it is a 640x480 window showing it pixel for pixel again.
+TEST_P(Desktop, AMaximisedWindowShowsThePictureWholeAndComesBackTo640x480) {
+  if (!*GetParam()) GTEST_SKIP() << "no window manager to maximise the window";
+  e2e::program game(e2e::binary_path("gloamfiend"));
+  const Window window = grown_window(game);
+  ASSERT_NE(window, None) << game.standard_error();
+  std::string why;
+  ASSERT_TRUE(
+      e2e::poll_until([&] { return shows_the_intro(frame_from_held_window(window, why), why); }, timeout_ms))
+      << "the intro in the window: " << why;
+
+  maximise(window, true);
+  EXPECT_TRUE(e2e::poll_until(
+      [&] {
+        const e2e::geometry g = e2e::window_geometry(window);
+        return g.width > 640 && g.height > 480 && shows_the_intro(frame_from_held_window(window, why), why);
+      },
+      timeout_ms))
+      << "maximised, " << describe(window) << ": " << why;
+
+  maximise(window, false);
+  EXPECT_TRUE(e2e::poll_until(
+      [&] {
+        const e2e::geometry g = e2e::window_geometry(window);
+        return g.width == 640 && g.height == 480 && shows_the_intro(frame_from_held_window(window, why), why);
+      },
+      timeout_ms))
+      << "let go, " << describe(window) << ": " << why;
+  ASSERT_TRUE(game.running());
+}
+
 INSTANTIATE_TEST_SUITE_P(Managers, Desktop, testing::Values("", "openbox", "metacity"),
                          [](const auto& info) { return std::string(*info.param ? info.param : "bare"); });
 
@@ -182,3 +285,33 @@ TEST(TwoMonitors, FullScreenCoversTheMonitorThatHoldsMostOfTheWindow) {
 }
 
 }  // namespace
+
+// twm takes no full-screen requests and places a window by its frame: the game covers the
+// monitor itself, and three full-screen cycles leave the window where it began.
+TEST(ManagerWithoutFullScreen, FullScreenCyclesUnderTwmEndWhereTheyBegan) {
+  e2e::server_setup setup;
+  setup.window_manager = "twm";
+  ASSERT_EQ(e2e::use_server(setup), "");
+  struct back_to_bare {
+    ~back_to_bare() { e2e::use_server({}); }
+  } restore;
+  e2e::program game(e2e::binary_path("gloamfiend"));
+  const Window window = grown_window(game);
+  ASSERT_NE(window, None) << game.standard_error();
+  XMoveWindow(e2e::client(), window, 52, 52);
+  XSync(e2e::client(), False);
+  e2e::focus(window);
+  const e2e::geometry before = settled_geometry(window);
+  for (int cycle = 1; cycle <= 3; ++cycle) {
+    alt_enter();
+    EXPECT_TRUE(e2e::poll_until([&] { return geometry_is(window, 0, 0, 1920, 1080); }, timeout_ms))
+        << "full screen " << cycle << ": " << describe(window);
+    alt_enter_back_to_window();
+    EXPECT_TRUE(
+        e2e::poll_until([&] { return geometry_is(window, before.x, before.y, 640, 480); }, timeout_ms))
+        << "back from full screen " << cycle << ": " << describe(window) << ", was at " << before.x << ","
+        << before.y;
+    e2e::focus(window);
+  }
+  ASSERT_TRUE(game.running());
+}

@@ -108,7 +108,7 @@ struct server {
   pid_t pid = -1;
   pid_t manager_pid = -1;
   std::string name;
-  std::string folder;  // Xorg's config and log
+  std::string folder;  // Xorg's config and log, twm's configuration
   Display* display = nullptr;
 
   explicit server(const server_setup& setup) {
@@ -168,9 +168,25 @@ struct server {
   void start_manager(const std::string& manager) {
     std::vector<std::string> argv = {manager};
     if (manager == "metacity") argv.push_back("--replace");
+    if (manager == "twm") {
+      // Without it, twm waits for a click to place each new window.
+      if (folder.empty()) {
+        char folder_template[] = "/tmp/gloam_twm_XXXXXX";
+        if (!mkdtemp(folder_template)) throw std::runtime_error("mkdtemp failed");
+        folder = folder_template;
+      }
+      std::ofstream(folder + "/twmrc") << "RandomPlacement\n";
+      argv.insert(argv.end(), {"-f", folder + "/twmrc"});
+    }
     manager_pid = spawn(argv);
-    if (!poll_until([&] { return manager_running(display); }, 15000))
-      throw std::runtime_error(manager + " did not start");
+    // twm declares nothing of EWMH: it is running once it redirects the root's children.
+    const auto running = [&] {
+      if (manager != "twm") return manager_running(display);
+      XWindowAttributes root;
+      return XGetWindowAttributes(display, DefaultRootWindow(display), &root) &&
+             (root.all_event_masks & SubstructureRedirectMask) != 0;
+    };
+    if (!poll_until(running, 15000)) throw std::runtime_error(manager + " did not start");
   }
 
   ~server() {

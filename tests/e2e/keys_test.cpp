@@ -272,6 +272,32 @@ TEST_F(Keys, ModifierChordsInEveryOrderLeaveNoKeyHeld) {
   EXPECT_EQ(joined(enter.reads), joined({"13"}));
 }
 
+// Alt held over number pad keys (on Windows, Alt+number pad types the character of that
+// number when Alt comes up): Alt goes down and up once, and its next press is a press again,
+// so Alt+Enter after it is not lost.
+TEST_F(Keys, AltOverNumberPadKeysLeavesAltFreeForItsNextPress) {
+  e2e::key_down(XK_Alt_L);
+  e2e::tap(XK_KP_Insert);
+  e2e::tap(XK_KP_End);
+  e2e::tap(XK_KP_Page_Down);
+  e2e::tap(XK_KP_Insert);
+  e2e::key_up(XK_Alt_L);
+  e2e::tap(XK_q);
+  reports typed;
+  ASSERT_TRUE(e2e::poll_until(
+      [&] {
+        typed = parse(program_.standard_output());
+        return count(typed.hits, "-113") >= 2;
+      },
+      5000));
+  EXPECT_EQ(count(typed.hits, "100308"), 1) << joined(typed.hits);
+  EXPECT_EQ(count(typed.hits, "-100308"), 1) << joined(typed.hits);
+  new_reports(0, 0);
+  e2e::key_down(XK_Alt_L);
+  e2e::key_up(XK_Alt_L);
+  EXPECT_EQ(joined(new_reports(2, 0).hits), joined({"100308", "-100308"}));
+}
+
 TEST_F(Keys, KeysHeldWhenTheWindowLosesTheKeyboardComeUpAndNoneIsInventedWhenItReturns) {
   Display* display = e2e::client();
   const Window root = DefaultRootWindow(display);
@@ -358,4 +384,43 @@ TEST_F(Keys, EachLayoutsKeysReachBothQueues) {
       EXPECT_EQ(joined(r.reads), joined(t.reads)) << l.layout;
     }
   }
+}
+
+namespace {
+
+// Sets the German layout before the keys program starts and the US one again at the end. The
+// US key numbers are read first, under the US layout. Left to the Linux runs: wine's X input
+// method takes a dead key itself and gives the game only the character it composes.
+struct german_layout_first {
+  german_layout_first() {
+    e2e::us_key(XK_grave);
+    e2e::set_layout("de");
+  }
+  ~german_layout_first() { e2e::set_layout("us"); }
+};
+
+class GermanKeys : public german_layout_first, public Keys {};
+
+}  // namespace
+
+// The dead circumflex (the key left of 1) under Ctrl is a key of character code 0, and it
+// leaves the layout's dead-key state alone: the e after it is a plain e, not an e with a
+// circumflex. Alone, the dead key is also a key of character code 0.
+TEST_F(GermanKeys, CtrlWithADeadKeyLeavesTheNextLetterPlain) {
+  const KeyCode dead_circumflex = e2e::us_key(XK_grave), e = e2e::us_key(XK_e);
+  const std::string zero = "200013";
+  e2e::key_down(XK_Control_L);
+  e2e::key_code_down(dead_circumflex);
+  e2e::key_code_up(dead_circumflex);
+  e2e::key_up(XK_Control_L);
+  e2e::key_code_down(e);
+  e2e::key_code_up(e);
+  const reports typed = new_reports(6, 2);
+  EXPECT_EQ(joined(typed.hits), joined({"100306", zero, "-" + zero, "-100306", "101", "-101"}));
+  EXPECT_EQ(joined(typed.reads), joined({"0", "101"}));
+  e2e::key_code_down(dead_circumflex);
+  e2e::key_code_up(dead_circumflex);
+  const reports dead = new_reports(2, 1);
+  EXPECT_EQ(joined(dead.hits), joined({zero, "-" + zero}));
+  EXPECT_EQ(joined(dead.reads), joined({"0"}));
 }

@@ -30,5 +30,10 @@ foreach(suite Keys CloseRequest ErrorReport CriticalError Presentation Game Soak
   endif()
   add_test(NAME windows_e2e.${suite} COMMAND ${GLOAM_HOST_E2E_TESTS} --gtest_filter=${filter})
   set_tests_properties(windows_e2e.${suite} PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL ON
-    ENVIRONMENT "GLOAM_E2E_WINDOWS_PROGRAMS=${CMAKE_BINARY_DIR};GLOAM_E2E_LAUNCHER=${CMAKE_BINARY_DIR}/wine-run")
+    ENVIRONMENT "LC_ALL=C;GLOAM_E2E_WINDOWS_PROGRAMS=${CMAKE_BINARY_DIR};GLOAM_E2E_LAUNCHER=${CMAKE_BINARY_DIR}/wine-run")
 endforeach()
+# The suites run in the POSIX locale, where wine types no character for a letter outside its code
+# page; the game's layouts again in a UTF-8 locale, where it does.
+add_test(NAME windows_e2e.LayoutsInUtf8 COMMAND ${GLOAM_HOST_E2E_TESTS} --gtest_filter=*EachLayout*-${linux_only})
+set_tests_properties(windows_e2e.LayoutsInUtf8 PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL ON
+  ENVIRONMENT "LC_ALL=C.UTF-8;GLOAM_E2E_WINDOWS_PROGRAMS=${CMAKE_BINARY_DIR};GLOAM_E2E_LAUNCHER=${CMAKE_BINARY_DIR}/wine-run")

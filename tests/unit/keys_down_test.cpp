@@ -40,3 +40,20 @@ TEST(KeysDown, LosingTheKeyboardReleasesEveryHeldKeyOnce) {
   down.release_all([&](int32_t code) { released.push_back(code); });
   EXPECT_TRUE(released.empty());
 }
+
+// Windows types Alt+number pad's character as Alt comes up, with Alt's key.
+TEST(KeysDown, ACharacterAfterItsKeyCameUpLeavesTheKeyFreeForItsNextPress) {
+  keys_down down;
+  const uint8_t alt = 0x38, a = 0x1E;
+  down.key_message(alt, true);
+  EXPECT_TRUE(down.press(alt, key_left_alt, true));
+  down.key_message(alt, false);
+  EXPECT_EQ(down.release(alt), key_left_alt);
+  EXPECT_TRUE(down.character_without_its_key(alt)) << "the character typed with Alt's release";
+  down.key_message(alt, true);
+  EXPECT_TRUE(down.press(alt, key_left_alt, true)) << "Alt's next press";
+  down.key_message(a, true);
+  EXPECT_FALSE(down.character_without_its_key(a)) << "an ordinary key's character, between its down and up";
+  down.release_all([](int32_t) {});
+  EXPECT_TRUE(down.character_without_its_key(a)) << "after the window lost the keyboard";
+}

@@ -198,6 +198,33 @@ TEST_F(WindowPlan, AResizedWindowIsSetBackToTheFrameSize) {
   EXPECT_EQ(describe(window_side.dest), describe({0, 0, 639, 479, 1, 1, bars_none, false}));
 }
 
+TEST_F(WindowPlan, AWindowTheManagerHoldsShowsTheWholeFrameCentredUntilItIsLetGo) {
+  plan_window(640, 480);
+  note_window_size(640, 480);
+  window_side.smooth_scaling = true;  // left from an earlier full screen: a window stays sharp
+  note_window_size(1920, 1050);       // maximised
+  // The manager's state can show after its new size: the size asked for meanwhile never comes.
+  EXPECT_TRUE(plan_window(640, 480).reshape_to_frame);
+  window_side.held_by_manager = true;
+  EXPECT_FALSE(plan_window(640, 480).reshape_to_frame) << "a held window is not asked for a size";
+  EXPECT_FALSE(window_side.resize_pending);
+  EXPECT_EQ(describe(window_side.dest),
+            describe({260, 0, 1659, 1049, 2.1875f, 2.1875f, bars_left_right, false}));
+  window_side.held_by_manager = false;
+  note_window_size(640, 400);  // a tall window, held too
+  window_side.held_by_manager = true;
+  plan_window(640, 480);
+  EXPECT_EQ(describe(window_side.dest),
+            describe({54, 0, 586, 399, 0.8328125f, 0.8333333f, bars_left_right, false}));
+
+  window_side.held_by_manager = false;  // let go at the size it had before
+  note_window_size(900, 700);
+  EXPECT_TRUE(plan_window(640, 480).reshape_to_frame);
+  note_window_size(640, 480);
+  EXPECT_FALSE(plan_window(640, 480).reshape_to_frame);
+  EXPECT_EQ(describe(window_side.dest), describe({0, 0, 639, 479, 1, 1, bars_none, false}));
+}
+
 TEST_F(WindowPlan, FullScreenRequestsWaitForAPendingResize) {
   plan_window(640, 480);  // asks for 640x480
   fullscreen_switch();
