@@ -70,6 +70,12 @@ void statement_checkpoint(uint32_t line) {
   }
 }
 
+void end_with_critical_error(int number) {
+  std::string caption, text;
+  find_critical(number, caption, text);
+  platform::exit_process(exit_code_critical_error, caption + "\n" + text + "\n");
+}
+
 int raise_error(int number) {
   std::string caption, text;
   if (find_critical(number, caption, text)) {

@@ -39,6 +39,12 @@ inline void event_check(uint32_t line) {
 // number shows its box and ends the process at once. Returns the number now pending.
 int raise_error(int number);
 
+// Ends the process as a critical error number does, but with its caption and text on standard
+// error instead of a box: for the front end's own thread, which serves the boxes and may hold
+// the window system's locks when a fault interrupts it, so it can neither draw a box nor wait
+// for one.
+[[noreturn]] void end_with_critical_error(int number);
+
 // Shows the report of the pending error; Yes clears it and returns, No ends the program.
 void report_error();
 

@@ -108,8 +108,9 @@ void end_on_display_lost(const char* reason) {
   _exit(display_lost_exit_code);
 }
 
-void exit_process(int code) {
+void exit_process(int code, std::string_view last_words) {
   if (auto last_step = last_exit_step.exchange(nullptr)) last_step();
+  if (!last_words.empty()) std::fwrite(last_words.data(), 1, last_words.size(), stderr);
   std::fflush(nullptr);
   _exit(code);
 }

@@ -72,7 +72,8 @@ placement place_frame(int32_t window_w, int32_t window_h, int32_t frame_w, int32
 }
 
 bool window_needs_drawing(bool newer_frame) {
-  return newer_frame || window_side.fullscreen_request.load() != fullscreen_none || window_side.redraw_needed;
+  return newer_frame || window_side.fullscreen_request.load() != fullscreen_none ||
+         window_side.redraw_needed || window_side.resize_pending;
 }
 
 window_actions plan_window(int32_t frame_w, int32_t frame_h) {

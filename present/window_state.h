@@ -72,7 +72,8 @@ placement place_frame(int32_t window_w, int32_t window_h, int32_t frame_w, int32
                       bool smooth_scaling);
 
 // Whether the window has anything new to draw: a frame newer than the one shown (newer_frame),
-// a full-screen request or a reshape. A build of an unchanged page is nothing new.
+// a full-screen request, a reshape, or a size asked for that has not come (drawing asks for it
+// again). A build of an unchanged page is nothing new.
 bool window_needs_drawing(bool newer_frame);
 
 // What draw_window must ask freeglut for after taking a frame of frame_w x frame_h.

@@ -23,7 +23,11 @@ std::string program_folder(const std::string& path) {
   return path.substr(0, path[cut] == ':' ? cut + 1 : cut);
 }
 
+// The thread that runs the front end: the process's first, where runtime_main prepares.
+std::thread::id front_end_thread;
+
 void on_arithmetic_fault() {
+  if (std::this_thread::get_id() == front_end_thread) end_with_critical_error(error_division_by_zero);
   raise_error(error_division_by_zero);
 }
 
@@ -65,6 +69,7 @@ void request_close() {
 }
 
 void prepare_runtime(int argc, char** argv) {
+  front_end_thread = std::this_thread::get_id();
   reset_runtime_flags();
   frames_start();
   const std::string folder = program_folder(platform::program_path());

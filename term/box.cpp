@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "term/terminal.h"
@@ -14,7 +13,6 @@
 namespace {
 
 std::atomic<bool> drawn_in_terminal{false};
-std::atomic<std::thread::id> drawing_thread{};
 std::atomic<void (*)()> waker{nullptr};
 
 // One box at a time; a second asker waits for the first's answer.
@@ -39,7 +37,6 @@ std::vector<std::string> lines_of(const std::string& text) {
 }  // namespace
 
 void boxes_ready(bool ready) {
-  drawing_thread = std::this_thread::get_id();
   drawn_in_terminal = ready;
 }
 
@@ -102,9 +99,7 @@ namespace front_end {
 
 box_answer message_box(std::string_view caption, std::string_view text, box_buttons buttons) {
   const box_answer refused = buttons == box_buttons::ok ? box_answer::ok : box_answer::no;
-  const bool on_drawing_thread = drawing_thread.load() == std::this_thread::get_id();
-  if (!drawn_in_terminal.load() || on_drawing_thread) {
-    if (on_drawing_thread) restore_terminal();
+  if (!drawn_in_terminal.load()) {
     std::fprintf(stderr, "%.*s\n%.*s\n", static_cast<int>(caption.size()), caption.data(),
                  static_cast<int>(text.size()), text.data());
     return refused;

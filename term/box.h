@@ -6,10 +6,8 @@
 
 #include "base/message_box.h"
 
-// The front end's thread takes the boxes from here. Set, on that thread, once the terminal is
-// open; before that a box goes to standard error. So does a box asked on the front end's own
-// thread (an arithmetic fault taken there), which could never be drawn: the terminal is
-// restored first, and the box is answered no (or ok).
+// The front end's thread takes the boxes from here. Set once the terminal is open; before
+// that (and once the terminal is restored) a box goes to standard error.
 void boxes_ready(bool ready);
 
 // The box waiting for an answer, if any. Front end's thread.

@@ -196,22 +196,21 @@ INSTANTIATE_TEST_SUITE_P(Numbers, CriticalError,
                                          critical_case{"divide", "Critical Error", "Division by zero"}),
                          [](const auto& info) { return std::string(info.param.mode); });
 
-// An arithmetic fault taken by the window's own thread (the process's first) shows its box
-// there, though that thread then serves no events, and the answer ends the process.
-TEST(CriticalError, OnTheWindowsThreadShowsItsBoxAndEndsTheProcess) {
+// An arithmetic fault taken by the window's own thread (the process's first), which may hold
+// the window system's locks when it is interrupted, cannot show a box: the process ends at
+// once with the critical error's code and its text on standard error, wherever the thread was.
+TEST(CriticalError, OnTheWindowsThreadEndsTheProcessWithItsTextAndCode2) {
   if (e2e::testing_windows_build()) GTEST_SKIP() << "a signal to one thread is a Linux test";
-  e2e::program program(e2e::binary_path("gloamfiend"), {});
-  ASSERT_NE(program.wait_for_window(), None) << program.standard_error();
-  syscall(SYS_tgkill, program.pid(), program.pid(), SIGFPE);
-  const Window box = e2e::wait_for_window_titled("Critical Error", 15000);
-  ASSERT_NE(box, None) << program.standard_error();
-  std::vector<std::string> lines;
-  e2e::poll_until([&] { return (lines = box_lines(box, 1)) == std::vector<std::string>{"Division by zero"}; },
-                  5000);
-  EXPECT_EQ(lines, std::vector<std::string>{"Division by zero"});
-  const auto code = answer_box(program, box, XK_Return);
-  ASSERT_TRUE(code.has_value());
-  EXPECT_EQ(*code, 2);
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    e2e::program program(e2e::binary_path("gloamfiend"), {});
+    ASSERT_NE(program.wait_for_window(), None) << program.standard_error();
+    syscall(SYS_tgkill, program.pid(), program.pid(), SIGFPE);
+    const auto code = program.wait_exit(15000);
+    ASSERT_TRUE(code.has_value()) << "the process hung";
+    EXPECT_EQ(*code, 2);
+    EXPECT_EQ(program.standard_error(), "Critical Error\nDivision by zero\n");
+  }
 }
 
 }  // namespace

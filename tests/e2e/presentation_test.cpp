@@ -3,6 +3,8 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -101,13 +103,28 @@ void alt_enter() {
   return ::testing::AssertionFailure() << last;
 }
 
-// Starts the page program, dismisses its first key and waits for the known page.
+// Starts the page program, dismisses its first key and waits for the known page. A window
+// manager may give the new window the keyboard only after a moment, so the key goes again,
+// focused, every two seconds until the page shows (the program takes any later key and does
+// nothing with it).
 Window show_known_page(e2e::program& program) {
   const Window window = program.wait_for_window();
   if (window == None) return None;
-  e2e::tap(XK_space);
-  const ::testing::AssertionResult shown = shows_known_page(window);
-  EXPECT_TRUE(shown) << "the known page never appeared";
+  std::string last;
+  const auto next_key = std::chrono::milliseconds(2000);
+  auto key_due = std::chrono::steady_clock::now();
+  const bool shown = e2e::poll_until(
+      [&] {
+        if (std::chrono::steady_clock::now() >= key_due) {
+          e2e::focus(window);
+          e2e::tap(XK_space);
+          key_due = std::chrono::steady_clock::now() + next_key;
+        }
+        last = differs_from_known_page(capture(window));
+        return last.empty();
+      },
+      timeout_ms);
+  EXPECT_TRUE(shown) << "the known page never appeared: " << last;
   return shown ? window : None;
 }
 

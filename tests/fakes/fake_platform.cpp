@@ -191,7 +191,7 @@ void wake_sleepers() {
   wake_all();
 }
 
-void exit_process(int code) {
+void exit_process(int code, std::string_view) {
   ended_code = code;
   ended = true;
   wake_all();

@@ -263,15 +263,19 @@ TEST_F(WindowPlan, DrawsOnlyWhenSomethingChanged) {
     bool newer_frame;
     bool redraw_needed;
     int32_t request;
+    bool resize_pending;
     bool expected;
   };
   const Case cases[] = {
-      {"nothing new (a build of an unchanged page makes no frame)", false, false, fullscreen_none, false},
-      {"a newer frame", true, false, fullscreen_none, true},
-      {"a reshape", false, true, fullscreen_none, true},
-      {"a full-screen request", false, false, fullscreen_kept, true},
+      {"nothing new (a build of an unchanged page makes no frame)", false, false, fullscreen_none, false,
+       false},
+      {"a newer frame", true, false, fullscreen_none, false, true},
+      {"a reshape", false, true, fullscreen_none, false, true},
+      {"a full-screen request", false, false, fullscreen_kept, false, true},
+      {"a size asked for that has not come", false, false, fullscreen_none, true, true},
   };
   for (const Case& c : cases) {
+    window_side.resize_pending = c.resize_pending;
     window_side.redraw_needed = c.redraw_needed;
     window_side.fullscreen_request = c.request;
     EXPECT_EQ(window_needs_drawing(c.newer_frame), c.expected) << c.name;
