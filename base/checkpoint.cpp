@@ -8,6 +8,9 @@ uint32_t error_line = 0;
 
 namespace {
 
+constexpr const char* division_by_zero_caption = "Critical Error";
+constexpr const char* division_by_zero_text = "Division by zero";
+
 struct critical_error {
   int number;
   const char* caption;
@@ -17,8 +20,8 @@ struct critical_error {
 // Caption and text of each critical number; 502 to 518 share one rule.
 bool find_critical(int number, std::string& caption, std::string& text) {
   if (number == error_division_by_zero) {
-    caption = "Critical Error";
-    text = "Division by zero";
+    caption = division_by_zero_caption;
+    text = division_by_zero_text;
     return true;
   }
   if (number == 256) {
@@ -70,10 +73,8 @@ void statement_checkpoint(uint32_t line) {
   }
 }
 
-void end_with_critical_error(int number) {
-  std::string caption, text;
-  find_critical(number, caption, text);
-  platform::exit_process(exit_code_critical_error, caption + "\n" + text + "\n");
+void end_on_division_by_zero() {
+  platform::end_on_fault(exit_code_critical_error, division_by_zero_caption, division_by_zero_text);
 }
 
 int raise_error(int number) {

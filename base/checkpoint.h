@@ -39,11 +39,11 @@ inline void event_check(uint32_t line) {
 // number shows its box and ends the process at once. Returns the number now pending.
 int raise_error(int number);
 
-// Ends the process as a critical error number does, but with its caption and text on standard
-// error instead of a box: for the front end's own thread, which serves the boxes and may hold
-// the window system's locks when a fault interrupts it, so it can neither draw a box nor wait
-// for one.
-[[noreturn]] void end_with_critical_error(int number);
+// Ends the process as the division-by-zero error does, but with its caption and text on
+// standard error instead of a box: for a fault on the front end's own thread, which serves the
+// boxes and may have been interrupted holding the allocator's, stdio's or the window system's
+// locks, so it can neither draw a box nor wait for one.
+[[noreturn]] void end_on_division_by_zero();
 
 // Shows the report of the pending error; Yes clears it and returns, No ends the program.
 void report_error();

@@ -108,9 +108,16 @@ void end_on_display_lost(const char* reason) {
   _exit(display_lost_exit_code);
 }
 
-void exit_process(int code, std::string_view last_words) {
+void end_on_fault(int code, const char* caption, const char* text) {
   if (auto last_step = last_exit_step.exchange(nullptr)) last_step();
-  if (!last_words.empty()) std::fwrite(last_words.data(), 1, last_words.size(), stderr);
+  for (const char* part : {caption, "\n", text, "\n"}) {
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, part, std::strlen(part));
+  }
+  _exit(code);
+}
+
+void exit_process(int code) {
+  if (auto last_step = last_exit_step.exchange(nullptr)) last_step();
   std::fflush(nullptr);
   _exit(code);
 }

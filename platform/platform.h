@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace platform {
 
@@ -34,9 +33,14 @@ void wake_sleepers();
 
 // Ends the process at once with the exit code, after flushing standard output and error.
 // No atexit handlers run, so no library clean-up can race with another thread; only the last
-// step given to before_exit runs first, and last_words go to standard error after it (below
-// a terminal it put back).
-[[noreturn]] void exit_process(int code, std::string_view last_words = {});
+// step given to before_exit runs first.
+[[noreturn]] void exit_process(int code);
+
+// Ends the process at once with the exit code from a fault's handler, on a thread that may
+// have been interrupted anywhere (inside the allocator, stdio or the window system): the last
+// step given to before_exit, then caption and text as two lines on standard error, written
+// without stdio or allocation.
+[[noreturn]] void end_on_fault(int code, const char* caption, const char* text);
 
 // The process's exit code when the display goes away (or breaks the connection) while the
 // program runs. 1 and 2 are taken by the display-mode check and critical runtime errors.

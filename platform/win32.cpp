@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/platform.h"
 
@@ -110,9 +111,19 @@ void end_on_display_lost(const char* reason) {
   exit_process(display_lost_exit_code);
 }
 
-void exit_process(int code, std::string_view last_words) {
+void end_on_fault(int code, const char* caption, const char* text) {
   if (auto last_step = last_exit_step.exchange(nullptr)) last_step();
-  if (!last_words.empty()) std::fwrite(last_words.data(), 1, last_words.size(), stderr);
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  for (const char* part : {caption, "\n", text, "\n"}) {
+    DWORD written = 0;
+    WriteFile(error, part, static_cast<DWORD>(std::strlen(part)), &written, nullptr);
+  }
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+  for (;;) Sleep(INFINITE);  // the call does not return for the current process
+}
+
+void exit_process(int code) {
+  if (auto last_step = last_exit_step.exchange(nullptr)) last_step();
   std::fflush(nullptr);
   // TerminateProcess runs nothing of the process on the way out: no atexit handlers and no
   // DLL detach routines (freeglut's, the GL driver's), which could otherwise race with the

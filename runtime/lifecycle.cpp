@@ -27,7 +27,7 @@ std::string program_folder(const std::string& path) {
 std::thread::id front_end_thread;
 
 void on_arithmetic_fault() {
-  if (std::this_thread::get_id() == front_end_thread) end_with_critical_error(error_division_by_zero);
+  if (std::this_thread::get_id() == front_end_thread) end_on_division_by_zero();
   raise_error(error_division_by_zero);
 }
 

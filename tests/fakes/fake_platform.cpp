@@ -191,7 +191,11 @@ void wake_sleepers() {
   wake_all();
 }
 
-void exit_process(int code, std::string_view) {
+void end_on_fault(int code, const char*, const char*) {
+  exit_process(code);
+}
+
+void exit_process(int code) {
   ended_code = code;
   ended = true;
   wake_all();
