@@ -70,7 +70,7 @@ code_file=$(realpath "$work")/term-code
 rm -f "$code_file"
 pane() { tmux -S "$socket" -f /dev/null "$@"; }
 pane new-session -d -x 80 -y 24 \
-  "env -i TERM=xterm-256color LANG=C.UTF-8 chroot $root /usr/games/gloamfiend-term; echo \$? > $code_file; sleep 600"
+  "env -i TERM=xterm-256color LANG=C.UTF-8 /usr/sbin/chroot $(realpath "$root") /usr/games/gloamfiend-term; echo \$? > $code_file; sleep 600"
 wait_until() { for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done; return 1; }
 if ! wait_until sh -c "tmux -S '$socket' capture-pane -p | grep -q 'right?'"; then
   echo "gloamfiend-term never showed its intro; the pane:"
