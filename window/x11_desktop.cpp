@@ -5,10 +5,29 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace x11_desktop {
 
 namespace {
+
+// Whether the atom list property name of window (such as _NET_SUPPORTED or _NET_WM_STATE)
+// holds any of wanted; false when the property is absent or not a list of atoms.
+bool atom_list_holds(Display* display, Window window, const char* name, std::initializer_list<Atom> wanted) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) == Success &&
+      data && type == XA_ATOM && format == 32) {
+    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+    for (const Atom atom : wanted) found = found || std::find(atoms, atoms + count, atom) != atoms + count;
+  }
+  if (data) XFree(data);
+  return found;
+}
 
 std::vector<screen_rect> randr_monitors(Display* display) {
   std::vector<screen_rect> found;
@@ -76,20 +95,8 @@ bool manager_does_full_screen(Display* display) {
   const Window manager = window_property(display, root, check);
   if (manager == None || window_property(display, manager, check) != manager) return false;
 
-  const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool supported = false;
-  if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), 0, 4096, False,
-                         XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-      data && type == XA_ATOM && format == 32) {
-    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
-    supported = std::find(atoms, atoms + count, fullscreen) != atoms + count;
-  }
-  if (data) XFree(data);
-  return supported;
+  return atom_list_holds(display, root, "_NET_SUPPORTED",
+                         {XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False)});
 }
 
 screen_rect window_rect(Display* display, Window window) {
@@ -120,22 +127,9 @@ screen_rect frame_origin(Display* display, Window window) {
 }
 
 bool maximised(Display* display, Window window) {
-  const Atom vertical = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
-  const Atom horizontal = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool found = false;
-  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM,
-                         &type, &format, &count, &after, &data) == Success &&
-      data && type == XA_ATOM && format == 32) {
-    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
-    found = std::find(atoms, atoms + count, vertical) != atoms + count ||
-            std::find(atoms, atoms + count, horizontal) != atoms + count;
-  }
-  if (data) XFree(data);
-  return found;
+  return atom_list_holds(display, window, "_NET_WM_STATE",
+                         {XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
+                          XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)});
 }
 
 }  // namespace x11_desktop
