@@ -1,7 +1,7 @@
 #include "screen/text_view.h"
 
 #include <algorithm>
-#include <array>
+#include <compare>
 #include <string_view>
 
 #include "screen/font.h"
