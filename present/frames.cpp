@@ -106,10 +106,9 @@ bool snapshot_changed_page(int32_t& width, int32_t& height, int& colours, row_ba
   return true;
 }
 
-// Turns the snapshot into 32-bit pixels through the palette snapshot, and copies its indexes
-// beside them: the rows that changed
-// since this slot was last filled, or every row of a slot of another size. Every other slot
-// gets changed added to the rows it lacks.
+// Turns the snapshot into 32-bit pixels through the palette snapshot, and copies its colour
+// indexes beside them: the rows that changed since this slot was last filled, or every row of
+// a slot of another size. Every other slot gets changed added to the rows it lacks.
 void convert_snapshot(int index, int32_t width, int32_t height, row_band changed) {
   frame_slot& slot = hand_off.frame_slots[index];
   const size_t size = size_t(width) * size_t(height);
