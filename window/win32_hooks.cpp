@@ -37,8 +37,8 @@
 #include <vector>
 
 #include "input/keyboard.h"
+#include "input/keys_down.h"
 #include "window/glut_keys.h"
-#include "window/keys_down.h"
 #include "window/window_hooks.h"
 
 namespace window_hooks {

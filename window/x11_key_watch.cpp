@@ -18,7 +18,7 @@
 #include <cstring>
 
 #include "input/keyboard.h"
-#include "window/keys_down.h"
+#include "input/keys_down.h"
 #include "window/window_keys.h"
 #include "window/x11_hooks.h"
 // Xlibint.h (for XESetWireToEvent and the wire event type) defines min and max as macros;
