@@ -1,6 +1,8 @@
 // What the runtime offers a front end through the front-end contract.
 #include "runtime/front_end.h"
 
+#include "base/flags.h"
+
 namespace front_end {
 
 held_frame take_frame() {
@@ -14,6 +16,10 @@ held_frame take_frame() {
 
 int64_t last_built_number() {
   return hand_off.last_built_number.load();
+}
+
+bool program_paused() {
+  return flags.program_paused.load() != 0;
 }
 
 }  // namespace front_end

@@ -14,16 +14,20 @@
 //   query_lock_state Caps Lock and Num Lock now (the housekeeping thread, every other pass).
 //
 // A front end may call (any thread unless noted):
-//   press_key, release_key  a key went down or up, as a PC key code (input/keyboard.h).
+//   press_key, release_key  a key went down or up, as a PC key code (input/keyboard.h, with
+//                           the codes' names); keys_down (input/keys_down.h) keeps one press
+//                           and one release per key for a key source that repeats or loses them.
 //   hand_full_screen_to     where Alt+Enter goes: a front end with full screen names its switch
 //                           (input/keyboard.h); without one Alt+Enter does nothing.
 //   request_close           the user asked to close the game.
 //   take_frame              the newest frame, a value the front end holds until it takes the
 //                           next; last_built_number tells a polling loop when to look.
+//   program_paused          Pause holds the game: the front end keeps the picture it shows.
 //   the box queue           runtime/box_queue.h: message_box for a front end whose loop cannot
 //                           block; its loop takes the box and answers it.
-// A front end with a window of its own keeps it at the frame's size and cycles full screen with
-// window/window_state.h (the window front end's pure part: its size and full-screen plan).
+// and, as every floor may, the operating-system services of platform/platform.h and the game's
+// font (screen/font.h). A front end with a window of its own keeps it at the frame's size and
+// cycles full screen with window/window_state.h (the window front end's pure part).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +35,7 @@
 
 #include "base/message_box.h"
 #include "input/keyboard.h"
+#include "input/keys_down.h"
 #include "present/frames.h"
 
 namespace front_end {
@@ -78,6 +83,10 @@ held_frame take_frame();
 // The number of the last build, whether it made a frame or found the page unchanged: a loop
 // that polls takes a frame only when it has moved. Any thread.
 int64_t last_built_number();
+
+// Whether Pause holds the game now: the front end keeps the picture it shows until it ends.
+// Any thread.
+bool program_paused();
 
 }  // namespace front_end
 

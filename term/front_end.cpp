@@ -18,7 +18,6 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
-#include "base/flags.h"
 #include "platform/platform.h"
 #include "term/box.h"
 #include "term/cells.h"
@@ -190,7 +189,7 @@ class terminal_view {
 
   void show_frame() {
     // During a pause the terminal keeps the picture it has, as the window does.
-    if (flags.program_paused.load()) return;
+    if (front_end::program_paused()) return;
     const int64_t built = front_end::last_built_number();
     if (built == last_built_) return;
     last_built_ = built;

@@ -36,8 +36,7 @@
 #include <array>
 #include <vector>
 
-#include "input/keyboard.h"
-#include "input/keys_down.h"
+#include "runtime/front_end.h"
 #include "window/glut_keys.h"
 #include "window/window_hooks.h"
 
