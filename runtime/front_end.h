@@ -28,6 +28,10 @@
 // and, as every floor may, the operating-system services of platform/platform.h and the game's
 // font (screen/font.h). A front end with a window of its own keeps it at the frame's size and
 // cycles full screen with window/window_state.h (the window front end's pure part).
+//
+// A new front end is a folder with a CMakeLists.txt of its own (its library, and its program
+// through gloam_add_game_program), a line in cmake/floors.txt, and its name in GLOAM_FRONT_ENDS
+// of each platform that has it (platform/<name>.cmake).
 #pragma once
 
 #include <cstdint>
