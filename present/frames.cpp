@@ -9,7 +9,6 @@
 #include "base/message_box.h"
 #include "platform/platform.h"
 #include "present/frame_convert.h"
-#include "present/window_state.h"
 #include "screen/surface.h"
 
 frame_hand_off hand_off;
@@ -218,8 +217,8 @@ void build_frame() {
   if (hand_off.frame_pause_state.load() == frame_pause_idle) {
     const int index = take_build_slot();
     if (index < 0) {
-      front_end::message_box("Alert", "Software frame buffer: Failed to find available frame",
-                             front_end::box_buttons::ok);
+      show_message_box("Alert", "Software frame buffer: Failed to find available frame",
+                       front_end::box_buttons::ok);
       return;
     }
     int32_t width = 0, height = 0;
@@ -259,5 +258,4 @@ void frames_start() {
   std::destroy_at(&hand_off);
   std::construct_at(&hand_off);
   builder = builder_state{};
-  window_state_start();
 }

@@ -113,5 +113,5 @@ void present_frame();
 void auto_present();
 
 // Start-up (and tests, while no other thread runs): three free slots and every presentation
-// value at its start value, including the builder's and the window side's.
+// value at its start value, including the builder's.
 void frames_start();

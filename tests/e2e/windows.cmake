@@ -6,7 +6,7 @@ foreach(source ${program_sources})
   get_filename_component(name ${source} NAME_WE)
   add_executable(e2e_${name} ${source})
   set_target_properties(e2e_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-  gloam_link_program(e2e_${name} gloam_window gloam_window_keys ${gloam_window_platform})
+  gloam_link_window_program(e2e_${name})
 endforeach()
 
 set(GLOAM_HOST_E2E_TESTS ${CMAKE_SOURCE_DIR}/build/default/tests/e2e/e2e_tests CACHE FILEPATH

@@ -7,14 +7,14 @@
 // until the reply. A server without XKB notifications is asked on every poll instead.
 #include <mutex>
 
-#include "platform/platform.h"
-#include "platform/x11_connections.h"
+#include "runtime/front_end.h"
+#include "window/x11_connections.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-namespace platform {
+namespace front_end {
 
 namespace {
 
@@ -115,4 +115,4 @@ lock_state query_lock_state() {
   return {(c.locked_mods & LockMask) != 0, c.num_lock_mask != 0 && (c.locked_mods & c.num_lock_mask) != 0};
 }
 
-}  // namespace platform
+}  // namespace front_end

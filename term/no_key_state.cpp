@@ -1,8 +1,8 @@
 // The keyboard's lock and modifier state where no window system reports it (a terminal): a
 // terminal delivers characters, never the state of the keys, so everything reads as off.
-#include "platform/platform.h"
+#include "runtime/front_end.h"
 
-namespace platform {
+namespace front_end {
 
 key_state query_key_state() {
   return {};
@@ -12,4 +12,4 @@ lock_state query_lock_state() {
   return {};
 }
 
-}  // namespace platform
+}  // namespace front_end

@@ -1,4 +1,4 @@
-#include "present/window_state.h"
+#include "window/window_state.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "runtime/window_identity.h"
+#include "window/window_identity.h"
 
 #include "screen/pages.h"
 

@@ -4,15 +4,9 @@
 // a library put its own in place takes them back.
 #pragma once
 
-#include "platform/platform.h"
-
-namespace platform {
-
 // Installs the handlers: a broken connection ends the process at once with
-// display_lost_exit_code (no atexit clean-up, which would run under the live threads); a
+// platform::display_lost_exit_code (no atexit clean-up, which would run under the live threads); a
 // protocol error is noted on standard error and the program goes on. Also makes a write to a
 // closed connection fail with an error instead of killing the process with SIGPIPE, so that
 // Xlib sees the broken connection and the handler decides. Any thread, any number of times.
 void watch_x_connections();
-
-}  // namespace platform

@@ -1,4 +1,4 @@
-#include "present/monitors.h"
+#include "window/monitors.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "window/keys_down.h"
+#include "input/keys_down.h"
 
 bool keys_down::press(uint8_t key, int32_t code, bool modifier) {
   if (modifier && codes_[key] != 0) return false;

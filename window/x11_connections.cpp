@@ -2,7 +2,7 @@
 // when an I/O error handler returns, and its default protocol-error handler does the same; both
 // would run atexit clean-ups and C++ destructors while the program, timer-event and housekeeping
 // threads still use what those destroy. Ours end the process with _exit or let it go on.
-#include "platform/x11_connections.h"
+#include "window/x11_connections.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -11,12 +11,12 @@
 
 #include <X11/Xlib.h>
 
-namespace platform {
+#include "platform/platform.h"
 
 namespace {
 
 int on_io_error(Display*) {
-  end_on_display_lost("the X display connection was lost");
+  platform::end_on_display_lost("the X display connection was lost");
 }
 
 // A protocol error (for example focus given to a box that a window manager has not yet made
@@ -38,5 +38,3 @@ void watch_x_connections() {
   XSetIOErrorHandler(on_io_error);
   XSetErrorHandler(on_protocol_error);
 }
-
-}  // namespace platform

@@ -2,9 +2,9 @@
 // bit: toggled on).
 #include <windows.h>
 
-#include "platform/platform.h"
+#include "runtime/front_end.h"
 
-namespace platform {
+namespace front_end {
 
 namespace {
 
@@ -36,4 +36,4 @@ lock_state query_lock_state() {
   return {toggled(VK_CAPITAL), toggled(VK_NUMLOCK)};
 }
 
-}  // namespace platform
+}  // namespace front_end

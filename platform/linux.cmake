@@ -1,0 +1,7 @@
+# Linux: the POSIX services and Linux's own; the window on X11 and the terminal; a Debian package.
+set(GLOAM_PLATFORM_SOURCES posix.cpp linux.cpp)
+set(GLOAM_PLATFORM_LIBRARIES "")
+set(GLOAM_PLATFORM_DEFINITIONS "")
+set(GLOAM_FRONT_ENDS window term)
+set(GLOAM_WINDOW_SYSTEM x11)
+set(GLOAM_PACKAGING ${CMAKE_SOURCE_DIR}/cmake/install.cmake)
