@@ -106,7 +106,7 @@ TEST_P(Commands, AnEmptyCommandRedrawsTheSameScreenAndPromptsAgain) {
   }
   ASSERT_TRUE(shown);
   // A key that was slow to show may have been followed by another: take the extra back.
-  const size_t extra = trimmed(game.screen().row_text(22)).size() - 3;
+  const size_t extra = trimmed(game.seen().row_text(22)).size() - 3;
   for (size_t i = 0; i < extra; ++i) game.driver().key(game_key::backspace);
   ASSERT_TRUE(game.wait_for_row(22, "> E"));
   game.driver().key(game_key::enter);
@@ -118,7 +118,7 @@ TEST_P(Screens, EveryHelpLineHasItsHyphenInColumnThirty) {
   ASSERT_TRUE(game.leave_intro());
   ASSERT_TRUE(game.enter("h"));
   ASSERT_TRUE(wait_for_screen(game, help_screen, "the help screen"));
-  const screen_grid grid = game.screen();
+  const screen_grid grid = game.seen();
   for (int row = 3; row <= 11; ++row) EXPECT_EQ(grid.at(row, 30).ch, '-') << "row " << row;
 }
 
@@ -169,16 +169,16 @@ TEST_P(Clock, HelpTakesTwoKeysAndTheClockRunsOn) {
   for (const char* form : {"help", "h", "  HELP "}) {
     played_game game = start();
     ASSERT_TRUE(game.leave_intro());
-    const double before = clock_seconds(game.screen());
+    const double before = clock_seconds(game.seen());
     ASSERT_TRUE(game.enter(form));
     ASSERT_TRUE(wait_for_screen(game, help_screen, "the help screen")) << form;
-    EXPECT_EQ(game.screen().at(3, 30).ch, '-');
+    EXPECT_EQ(game.seen().at(3, 30).ch, '-');
     game.driver().advance_clock(60 * 1000);
     game.driver().answer(game_key::space);
     EXPECT_TRUE(still_shows(game, help_screen)) << form;
     game.driver().answer(game_key::space);
     ASSERT_TRUE(game.wait_for_prompt(1)) << form;
-    EXPECT_LT(clock_seconds(game.screen()), before - 59) << form;
+    EXPECT_LT(clock_seconds(game.seen()), before - 59) << form;
   }
 }
 

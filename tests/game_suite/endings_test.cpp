@@ -60,7 +60,7 @@ TEST_P(Endings, QuitLeavesTheTypedCommandAndTheClockOnScreen) {
   ASSERT_TRUE(game.leave_intro());
   ASSERT_TRUE(game.enter("q"));
   ASSERT_TRUE(game.wait_for_row(30, "Press any key to continue"));
-  const screen_grid grid = game.screen();
+  const screen_grid grid = game.seen();
   EXPECT_TRUE(row_reads(grid, 22, "> Q")) << grid.dump();
   EXPECT_TRUE(shows_clock(grid)) << grid.dump();
   EXPECT_TRUE(row_reads(grid, 20, scene_of(1)[0])) << grid.dump();

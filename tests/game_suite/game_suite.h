@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/game_suite/driver.h"
 #include "tests/game_suite/played_game.h"
 
@@ -35,23 +37,28 @@ class TimeOut : public game_scenario {};
 // (the window and the terminal); the headless runtime shares the test's process and locale.
 class Locale : public game_scenario {};
 
-#define INSTANTIATE_GAME_SUITE(prefix, kind)                             \
-  INSTANTIATE_TEST_SUITE_P(prefix, Opening, ::testing::Values(kind));    \
-  INSTANTIATE_TEST_SUITE_P(prefix, TurnScreen, ::testing::Values(kind)); \
-  INSTANTIATE_TEST_SUITE_P(prefix, Commands, ::testing::Values(kind));   \
-  INSTANTIATE_TEST_SUITE_P(prefix, Screens, ::testing::Values(kind));    \
-  INSTANTIATE_TEST_SUITE_P(prefix, Replies, ::testing::Values(kind));    \
-  INSTANTIATE_TEST_SUITE_P(prefix, Movement, ::testing::Values(kind));   \
-  INSTANTIATE_TEST_SUITE_P(prefix, Endings, ::testing::Values(kind));    \
-  GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Clock);                  \
-  GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TimeOut);                \
+// Names each instantiation after its driver: Window/Endings.EachShows.../window.
+inline std::string driver_name(const ::testing::TestParamInfo<const driver_kind*>& info) {
+  return info.param->name;
+}
+
+#define INSTANTIATE_GAME_SUITE(prefix, kind)                                          \
+  INSTANTIATE_TEST_SUITE_P(prefix, Opening, ::testing::Values(kind), driver_name);    \
+  INSTANTIATE_TEST_SUITE_P(prefix, TurnScreen, ::testing::Values(kind), driver_name); \
+  INSTANTIATE_TEST_SUITE_P(prefix, Commands, ::testing::Values(kind), driver_name);   \
+  INSTANTIATE_TEST_SUITE_P(prefix, Screens, ::testing::Values(kind), driver_name);    \
+  INSTANTIATE_TEST_SUITE_P(prefix, Replies, ::testing::Values(kind), driver_name);    \
+  INSTANTIATE_TEST_SUITE_P(prefix, Movement, ::testing::Values(kind), driver_name);   \
+  INSTANTIATE_TEST_SUITE_P(prefix, Endings, ::testing::Values(kind), driver_name);    \
+  GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Clock);                               \
+  GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TimeOut);                             \
   GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Locale)
 
 // For a driver with a fake clock, besides INSTANTIATE_GAME_SUITE.
-#define INSTANTIATE_FAKE_CLOCK_SUITE(prefix, kind)                  \
-  INSTANTIATE_TEST_SUITE_P(prefix, Clock, ::testing::Values(kind)); \
-  INSTANTIATE_TEST_SUITE_P(prefix, TimeOut, ::testing::Values(kind))
+#define INSTANTIATE_FAKE_CLOCK_SUITE(prefix, kind)                               \
+  INSTANTIATE_TEST_SUITE_P(prefix, Clock, ::testing::Values(kind), driver_name); \
+  INSTANTIATE_TEST_SUITE_P(prefix, TimeOut, ::testing::Values(kind), driver_name)
 
 // For a driver that starts the game as a process of its own, besides INSTANTIATE_GAME_SUITE.
 #define INSTANTIATE_LOCALE_SUITE(prefix, kind) \
-  INSTANTIATE_TEST_SUITE_P(prefix, Locale, ::testing::Values(kind))
+  INSTANTIATE_TEST_SUITE_P(prefix, Locale, ::testing::Values(kind), driver_name)

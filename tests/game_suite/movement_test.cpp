@@ -51,10 +51,10 @@ TEST_P(Movement, EveryPairMovesOneStepAndOtherDirectionsChangeNothing) {
   };
   played_game game = start();
   ASSERT_TRUE(game.leave_intro());
-  ASSERT_TRUE(shows_compass(game.screen(), 1));
+  ASSERT_TRUE(shows_compass(game.seen(), 1));
   for (const step& s : walk) {
     ASSERT_TRUE(game.go(s.command, s.to)) << s.command << " from " << s.from;
-    ASSERT_TRUE(shows_compass(game.screen(), s.to)) << s.command << " from " << s.from;
+    ASSERT_TRUE(shows_compass(game.seen(), s.to)) << s.command << " from " << s.from;
   }
 }
 

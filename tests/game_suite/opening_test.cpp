@@ -19,7 +19,7 @@ TEST_P(Opening, ShowsTheIntroUntilAKeyWhichIsNotPartOfTheFirstCommand) {
       "right?",
   };
   ASSERT_TRUE(game.wait_for_row(7, intro[4]));
-  const screen_grid grid = game.screen();
+  const screen_grid grid = game.seen();
   for (int row = 3; row <= 7; ++row) EXPECT_TRUE(row_reads(grid, row, intro[row - 3])) << "row " << row;
   for (int row : {1, 2, 8, 9}) EXPECT_TRUE(row_reads(grid, row, "")) << "row " << row;
   EXPECT_EQ(grid.at(3, 1).ch, 'A');
@@ -34,7 +34,7 @@ TEST_P(Opening, ShowsTheIntroUntilAKeyWhichIsNotPartOfTheFirstCommand) {
 TEST_P(TurnScreen, AtTheStartShowsTheHeaderTheEastOnlyCompassTheHintAndThePrompt) {
   played_game game = start();
   ASSERT_TRUE(game.leave_intro());
-  const screen_grid grid = game.screen();
+  const screen_grid grid = game.seen();
   struct row_case {
     int row;
     std::string text;
@@ -90,14 +90,14 @@ TEST_P(Clock, DoesNotRunWhileTheIntroWaits) {
   ASSERT_TRUE(game.wait_for_row(7, "right?"));
   game.driver().advance_clock(5 * 60 * 1000);
   ASSERT_TRUE(game.leave_intro());
-  EXPECT_GT(clock_seconds(game.screen()), 9 * 60);
+  EXPECT_GT(clock_seconds(game.seen()), 9 * 60);
 }
 
 TEST_P(Clock, ShowsTheTimeLeftInRowTwoAndCountsDown) {
   played_game game = start();
   ASSERT_TRUE(game.leave_intro());
   // Ten minutes, or just under them once the first millisecond has gone.
-  const std::string first = game.screen().row_text(2);
+  const std::string first = game.seen().row_text(2);
   EXPECT_TRUE(first.substr(31, 11) == "  10: 0.000" || first.substr(31, 6) == "   9:5") << first;
   EXPECT_EQ(trimmed(first.substr(0, 31)), "");
   EXPECT_EQ(trimmed(first.substr(42)), "");

@@ -126,6 +126,7 @@ played_game::played_game(std::unique_ptr<game_driver> driver) : driver_(std::mov
             return grid.rows > 0 && condition(grid);
           },
           timeout_ms)) {
+    seen_ = grid;
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "never saw " << what << "; the screen:\n" << grid.dump();
@@ -211,7 +212,7 @@ void played_game::expect_ending(const expected_screen& rows, uint8_t colour, std
       },
       timeout_ms))
       << name;
-  const screen_grid grid = driver_->screen();
+  const screen_grid grid = seen_;
   const expected_row& first = rows.front();
   const int column = static_cast<int>(first.text.find_first_not_of(' ')) + 1;
   EXPECT_EQ(grid.at(first.row, column).fg, colour) << name << "\n" << grid.dump();

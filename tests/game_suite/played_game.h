@@ -54,7 +54,12 @@ class played_game {
   explicit played_game(std::unique_ptr<game_driver> driver);
 
   game_driver& driver() { return *driver_; }
+  // The screen now.
   screen_grid screen() { return driver_->screen(); }
+  // The screen on which the last successful wait saw what it waited for. A window can show
+  // a passing state between two readings (a resize, an expose), so a scenario asserts on the
+  // reading its wait accepted.
+  const screen_grid& seen() const { return seen_; }
 
   // Polls the screen until condition holds on a whole screen; the failure names what was
   // awaited and shows the screen.
@@ -90,4 +95,5 @@ class played_game {
 
  private:
   std::unique_ptr<game_driver> driver_;
+  screen_grid seen_{0, 0, {}};
 };

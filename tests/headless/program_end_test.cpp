@@ -34,7 +34,7 @@ TEST(ProgramEnd, PromptsOnTheBottomRowAloneAndEndsAfterOneKey) {
   headless_runtime& runtime = driver->runtime();
   played_game session(std::move(driver));
   ASSERT_TRUE(session.wait_for_row(30, "Press any key to continue"));
-  const screen_grid grid = session.screen();
+  const screen_grid grid = session.seen();
   for (int row = 1; row <= 29; ++row)
     EXPECT_TRUE(row_reads(grid, row, "row " + std::to_string(row))) << grid.dump();
   EXPECT_EQ(grid.at(30, 1).fg, 14);
