@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <iostream>
-#include <memory>
 #include <string>
 
 #include "tests/e2e/harness.h"
@@ -14,23 +13,11 @@
 
 namespace {
 
-// The game in its window, and the window driver under it for what only a window has.
-struct windowed_game {
-  window_driver* window;
-  played_game game;
-};
-
-windowed_game start_game() {
-  auto driver = std::make_unique<window_driver>();
-  window_driver* window = driver.get();
-  return {window, played_game(std::move(driver))};
-}
-
 // Alt+Shift (a layout switch on many desktops) in both orders: Alt is Meta while Shift is down,
 // and a lost release would leave Alt held, so that Enter switched full screen instead.
 TEST(Game, ACommandSubmitsAfterAltShiftChords) {
-  auto [window, game] = start_game();
-  ASSERT_NE(window->window(), None);
+  window_game game;
+  ASSERT_NE(game.window(), None);
   ASSERT_TRUE(game.leave_intro());
   for (const bool alt_up_first : {true, false}) {
     e2e::key_down(XK_Alt_L);
@@ -57,8 +44,8 @@ TEST(Game, ALetterKeyLeavesTheIntroOnEachLayout) {
   } layouts[] = {{"us", "> Q"}, {"de", "> Q"}, {"fr", "> A"}, {"ru", ">"}};
   for (const auto& l : layouts) {
     ASSERT_TRUE(e2e::set_layout(l.layout)) << l.layout;
-    auto [window, game] = start_game();
-    ASSERT_NE(window->window(), None) << l.layout;
+    window_game game;
+    ASSERT_NE(game.window(), None) << l.layout;
     ASSERT_TRUE(game.wait_for_intro()) << l.layout;
     e2e::key_code_down(a);
     e2e::key_code_up(a);
@@ -70,18 +57,18 @@ TEST(Game, ALetterKeyLeavesTheIntroOnEachLayout) {
         std::string("the line \"") + l.typed + "\" and a space",
         [&](const screen_grid& grid) { return grid.row_text(22).rfind(std::string(l.typed) + " ", 0) == 0; }))
         << l.layout;
-    e2e::send_close_request(window->window());
+    e2e::send_close_request(game.window());
     EXPECT_EQ(game.wait_for_exit(screen_timeout_ms), std::optional<int>(0)) << l.layout;
   }
 }
 
 TEST(Game, ClosingTheWindowDuringTheCommandEntryEndsIt) {
-  auto [window, game] = start_game();
-  ASSERT_NE(window->window(), None);
+  window_game game;
+  ASSERT_NE(game.window(), None);
   ASSERT_TRUE(game.leave_intro());
   const auto sent = std::chrono::steady_clock::now();
-  e2e::send_close_request(window->window());
-  const auto code = window->program().wait_exit(e2e::close_hang_ms() + 3000);
+  e2e::send_close_request(game.window());
+  const auto code = game.program().wait_exit(e2e::close_hang_ms() + 3000);
   const double ms =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
   ASSERT_TRUE(code.has_value());

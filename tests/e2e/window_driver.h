@@ -10,6 +10,7 @@
 
 #include "tests/e2e/harness.h"
 #include "tests/game_suite/driver.h"
+#include "tests/game_suite/played_game.h"
 
 class window_driver : public game_driver {
  public:
@@ -30,6 +31,23 @@ class window_driver : public game_driver {
  private:
   e2e::program program_;
   Window window_;
+};
+
+// A game played in its window, for the window's own tests: the window and the program beside
+// the played game.
+class window_game : public played_game {
+ public:
+  explicit window_game(const std::vector<std::string>& extra_environment = {})
+      : window_game(new window_driver(extra_environment)) {}
+
+  e2e::program& program() { return window_->program(); }
+  Window window() const { return window_->window(); }
+
+ private:
+  // Owns driver from here on.
+  explicit window_game(window_driver* driver)
+      : played_game(std::unique_ptr<game_driver>(driver)), window_(driver) {}
+  window_driver* window_;
 };
 
 extern const driver_kind window_kind;
