@@ -6,10 +6,12 @@
 // endings) is written once over this interface in played_game.h.
 //
 // A new front end adds one short file: a class implementing game_driver, a driver_kind that
-// starts it, and in its test binary
+// starts it, and in its test binary (macros of game_suite.h)
 //     INSTANTIATE_GAME_SUITE(Prefix, &its_kind);
-// which runs every scenario that any front end can run. Scenarios that need more (a clock the
-// test moves, game_suite.h) are instantiated only where a driver has it.
+// which runs every scenario that any front end can run, built with the test binary from
+// tests/game_suite/*.cpp. Scenarios that need more are instantiated only where a driver has it:
+// INSTANTIATE_FAKE_CLOCK_SUITE (a clock the test moves by exact amounts: headless) and
+// INSTANTIATE_LOCALE_SUITE (the game as a process of its own, in another locale: window, terminal).
 #pragma once
 
 #include <gtest/gtest.h>
