@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string_view>
 
 #include "tests/support/screen_decoder.h"
@@ -67,3 +68,8 @@ struct driver_kind {
   // libfaketime for a fast clock), which skips the scenario.
   std::unique_ptr<game_driver> (*start)(const game_start& options);
 };
+
+// The parameter as test names and ctest show it: the driver's name.
+inline void PrintTo(const driver_kind* kind, std::ostream* out) {
+  *out << kind->name;
+}
