@@ -18,12 +18,15 @@ set(GLOAM_HOST_E2E_TESTS ${CMAKE_SOURCE_DIR}/build/default/tests/e2e/e2e_tests C
 # X keyboard map once, at its start, and types with Windows' rules: AltGr types its character, a
 # dead key composes); the time-out on libfaketime's fast clocks (wine takes the calendar time from its
 # wineserver, shared by every program of the prefix).
-set(linux_only *EachLayoutsKeysReachBothQueues:*TheSunComesUpWhenTheTimeRunsOut)
+set(linux_only *EachLayoutsKeysReachBothQueues:*TheSunComesUpWhenTheTimeRunsOut*)
 # Of Soak, the close request at every screen of the game; of Desktop, the window's icon and
 # process.
 foreach(suite Keys CloseRequest ErrorReport CriticalError Presentation Game Soak Desktop)
   set(filter ${suite}.*:*/${suite}.*-${linux_only})
-  if(suite STREQUAL Soak)
+  if(suite STREQUAL Game)
+    # The window's own game tests and the game suite on the window driver.
+    set(filter Game.*:Window/*-${linux_only})
+  elseif(suite STREQUAL Soak)
     set(filter Soak.CloseRequest*)
   elseif(suite STREQUAL Desktop)
     set(filter Desktop.TheWindowCarries*)

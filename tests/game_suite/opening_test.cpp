@@ -1,8 +1,7 @@
 // The intro, the first turn screen and the clock of the first command entry.
 #include <gtest/gtest.h>
 
-#include "tests/fakes/fake_platform.h"
-#include "tests/headless/game_session.h"
+#include "tests/game_suite/game_suite.h"
 
 namespace {
 
@@ -10,8 +9,8 @@ std::string spaces(int count) {
   return std::string(static_cast<size_t>(count), ' ');
 }
 
-TEST(Opening, ShowsTheIntroUntilAKeyWhichIsNotPartOfTheFirstCommand) {
-  game_session game;
+TEST_P(Opening, ShowsTheIntroUntilAKeyWhichIsNotPartOfTheFirstCommand) {
+  played_game game = start();
   const char* intro[] = {
       "A dark night, a world engulfed in shadows, and a gloamfiend. That feeds",
       "on those who are foolish enough to stay out late. This is what you get when",
@@ -20,7 +19,7 @@ TEST(Opening, ShowsTheIntroUntilAKeyWhichIsNotPartOfTheFirstCommand) {
       "right?",
   };
   ASSERT_TRUE(game.wait_for_row(7, intro[4]));
-  const screen_grid grid = game.screen();
+  const screen_grid grid = game.seen();
   for (int row = 3; row <= 7; ++row) EXPECT_TRUE(row_reads(grid, row, intro[row - 3])) << "row " << row;
   for (int row : {1, 2, 8, 9}) EXPECT_TRUE(row_reads(grid, row, "")) << "row " << row;
   EXPECT_EQ(grid.at(3, 1).ch, 'A');
@@ -32,18 +31,10 @@ TEST(Opening, ShowsTheIntroUntilAKeyWhichIsNotPartOfTheFirstCommand) {
   EXPECT_TRUE(game.go("e", 2));
 }
 
-TEST(Opening, TheClockDoesNotRunWhileTheIntroWaits) {
-  game_session game;
-  ASSERT_TRUE(game.wait_for_row(7, "right?"));
-  fake::advance_ms(5 * 60 * 1000);
+TEST_P(TurnScreen, AtTheStartShowsTheHeaderTheEastOnlyCompassTheHintAndThePrompt) {
+  played_game game = start();
   ASSERT_TRUE(game.leave_intro());
-  EXPECT_GT(clock_seconds(game.screen()), 9 * 60);
-}
-
-TEST(TurnScreen, AtTheStartShowsTheHeaderTheEastOnlyCompassTheHintAndThePrompt) {
-  game_session game;
-  ASSERT_TRUE(game.leave_intro());
-  const screen_grid grid = game.screen();
+  const screen_grid grid = game.seen();
   struct row_case {
     int row;
     std::string text;
@@ -94,16 +85,24 @@ TEST(TurnScreen, AtTheStartShowsTheHeaderTheEastOnlyCompassTheHintAndThePrompt) 
   }
 }
 
-TEST(Clock, ShowsTheTimeLeftInRowTwoAndCountsDown) {
-  game_session game;
+TEST_P(Clock, DoesNotRunWhileTheIntroWaits) {
+  played_game game = start();
+  ASSERT_TRUE(game.wait_for_row(7, "right?"));
+  game.driver().advance_clock(5 * 60 * 1000);
+  ASSERT_TRUE(game.leave_intro());
+  EXPECT_GT(clock_seconds(game.seen()), 9 * 60);
+}
+
+TEST_P(Clock, ShowsTheTimeLeftInRowTwoAndCountsDown) {
+  played_game game = start();
   ASSERT_TRUE(game.leave_intro());
   // Ten minutes, or just under them once the first millisecond has gone.
-  const std::string first = game.screen().row_text(2);
+  const std::string first = game.seen().row_text(2);
   EXPECT_TRUE(first.substr(31, 11) == "  10: 0.000" || first.substr(31, 6) == "   9:5") << first;
   EXPECT_EQ(trimmed(first.substr(0, 31)), "");
   EXPECT_EQ(trimmed(first.substr(42)), "");
 
-  fake::advance_ms(65 * 1000);
+  game.driver().advance_clock(65 * 1000);
   EXPECT_TRUE(game.wait_for("eight minutes and some on the clock", [](const screen_grid& grid) {
     return grid.row_text(2).substr(31, 6) == "   8:5";
   }));

@@ -1,7 +1,7 @@
 // Each location's compass and scene, and every move between the locations.
 #include <gtest/gtest.h>
 
-#include "tests/headless/game_session.h"
+#include "tests/game_suite/game_suite.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ constexpr exits compass_of[] = {
 
 // One walk that takes every pair of every direction once and tries moves that lead nowhere;
 // each step starts where the one before ended.
-TEST(Movement, EveryPairMovesOneStepAndOtherDirectionsChangeNothing) {
+TEST_P(Movement, EveryPairMovesOneStepAndOtherDirectionsChangeNothing) {
   struct step {
     const char* command;
     int from;
@@ -49,12 +49,12 @@ TEST(Movement, EveryPairMovesOneStepAndOtherDirectionsChangeNothing) {
       {"e", 8, 6},     {"go west", 6, 8},  {"s", 8, 9},       {"e", 9, 9}, {"s", 9, 9},
       {"w", 9, 9},     {"go north", 9, 8}, {"west", 8, 8},    {"s", 8, 9},
   };
-  game_session game;
+  played_game game = start();
   ASSERT_TRUE(game.leave_intro());
-  ASSERT_TRUE(shows_compass(game.screen(), 1));
+  ASSERT_TRUE(shows_compass(game.seen(), 1));
   for (const step& s : walk) {
     ASSERT_TRUE(game.go(s.command, s.to)) << s.command << " from " << s.from;
-    ASSERT_TRUE(shows_compass(game.screen(), s.to)) << s.command << " from " << s.from;
+    ASSERT_TRUE(shows_compass(game.seen(), s.to)) << s.command << " from " << s.from;
   }
 }
 
