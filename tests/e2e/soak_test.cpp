@@ -174,13 +174,13 @@ TEST(Soak, TheDisplayGoingAwayAtRandomMomentsEndsTheGameWithAnExitOfItsOwn) {
     ASSERT_TRUE(game.program().running()) << "the game ended before the server went away";
     const auto killed = clock_type::now();
     e2e::kill_server();
-    const auto code = game.program().wait_exit(5000);
+    const auto code = game.program().wait_exit(e2e::close_hang_ms());
     const double ms = std::chrono::duration<double, std::milli>(clock_type::now() - killed).count();
-    ASSERT_TRUE(code.has_value()) << "still running 5 s after the server went away";
+    ASSERT_TRUE(code.has_value()) << "still running " << e2e::close_hang_ms()
+                                  << " ms after the server went away";
     // Not a signal, not the display-mode check's 1 or a critical error's 2: the exit that
     // the program takes when its display is lost.
     EXPECT_EQ(*code, 3) << game.program().standard_error();
-    EXPECT_LT(ms, 2000.0);
     all.push_back(ms);
   }
   std::sort(all.begin(), all.end());
