@@ -201,8 +201,8 @@ class terminal_view {
     if (take.taken < 0 || !take.newly_taken) return;
     const frame_slot& slot = hand_off.frame_slots[static_cast<size_t>(take.taken)];
     const int rows_before = cells_.rows();
-    // After the frame made just before it, only the rows it changed need reading.
-    const row_band rows = read_number_ == slot.previous_number ? slot.changed : row_band{0, slot.height - 1};
+    // After a frame it knows, only the rows in which the two differ need reading.
+    const row_band rows = rows_since(slot, read_number_).span();
     read_number_ = slot.mark.number;
     const std::vector<int> changed =
         cells_.read(slot.rgba.data(), slot.width, slot.height, rows.first, rows.last);

@@ -151,11 +151,12 @@ TEST_F(FrameBuilder, ConvertedAndUploadedBandsGiveTheWholePage) {
     const window_take take = window_takes();
     if (!take.newly_taken) continue;
     const frame_slot& slot = hand_off.frame_slots[take.taken];
-    row_band rows = texture_number == slot.previous_number ? slot.changed : row_band{0, slot.height - 1};
     texture.resize(size_t(slot.width) * slot.height);
-    for (int y = std::max(rows.first, 0); y <= std::min(rows.last, slot.height - 1); ++y)
-      std::memcpy(&texture[size_t(y) * slot.width], &slot.rgba[size_t(y) * slot.width],
-                  slot.width * sizeof(uint32_t));
+    for (const row_band& rows : rows_since(slot, texture_number)) {
+      for (int y = rows.first; y <= rows.last; ++y)
+        std::memcpy(&texture[size_t(y) * slot.width], &slot.rgba[size_t(y) * slot.width],
+                    slot.width * sizeof(uint32_t));
+    }
     texture_number = slot.mark.number;
     ASSERT_EQ(texture, whole_page()) << "build " << build;
   }
