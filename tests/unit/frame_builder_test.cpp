@@ -117,8 +117,10 @@ TEST_F(FrameBuilder, AnUnchangedPageLeavesTheWindowNothingNewToDraw) {
 }
 
 // Builds convert only the rows that changed since their slot was last filled, and the window
-// uploads only the rows a frame changed since the one before it. Whichever frames the window
-// takes or skips, each frame and the window's texture hold exactly the whole page converted.
+// uploads only the rows in which a frame differs from the one its texture holds. Whichever
+// frames the window takes or skips, and however many rows apart a build's changes lie (more
+// than a set of rows has bands for), each frame and the window's texture hold exactly the
+// whole page converted.
 TEST_F(FrameBuilder, ConvertedAndUploadedBandsGiveTheWholePage) {
   std::vector<uint32_t> texture;
   int64_t texture_number = 0;
@@ -134,7 +136,8 @@ TEST_F(FrameBuilder, ConvertedAndUploadedBandsGiveTheWholePage) {
   for (int build = 0; build < 200; ++build) {
     const uint32_t change = next() % 8;
     if (change < 5) {
-      for (uint32_t n = 0; n <= next() % 3; ++n)
+      const uint32_t pixels = 1 + next() % 8;
+      for (uint32_t n = 0; n < pixels; ++n)
         set_pixel(int(next() % 640), int(next() % 480), uint8_t(next() % 16));
     } else if (change == 5) {
       std::lock_guard lock(page_lock);
