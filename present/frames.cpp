@@ -115,9 +115,10 @@ bool snapshot_changed_page(int32_t& width, int32_t& height, int& colours, row_se
   return true;
 }
 
-// Turns the snapshot into 32-bit pixels through the palette snapshot: the rows that changed
-// since this slot was last filled, or every row of a slot of another size. Notes where the
-// frame differs from the frames the other slots hold, and adds changed to the rows they lack.
+// Turns the snapshot into 32-bit pixels through the palette snapshot, and copies its colour
+// indexes beside them: the rows that changed since this slot was last filled, or every row of
+// a slot of another size. Notes where the frame differs from the frames the other slots hold,
+// and adds changed to the rows they lack.
 void convert_snapshot(int index, int32_t width, int32_t height, const row_set& changed) {
   frame_slot& slot = hand_off.frame_slots[index];
   const size_t size = size_t(width) * size_t(height);
@@ -125,13 +126,15 @@ void convert_snapshot(int index, int32_t width, int32_t height, const row_set& c
   rows.merge(changed);
   if (slot.rgba.size() < size || slot.width != width || slot.height != height) rows = row_set::all(height);
   if (slot.rgba.size() < size) slot.rgba.resize(size);
+  if (slot.indexes.size() < size) slot.indexes.resize(size);
   slot.width = width;
   slot.height = height;
   for (const row_band& band : rows.within(height)) {
     const size_t start = size_t(band.first) * size_t(width);
-    convert_indexed_pixels(builder.page_snapshot.data() + start,
-                           size_t(band.last - band.first + 1) * size_t(width),
-                           builder.palette_snapshot.data(), slot.rgba.data() + start);
+    const size_t count = size_t(band.last - band.first + 1) * size_t(width);
+    convert_indexed_pixels(builder.page_snapshot.data() + start, count, builder.palette_snapshot.data(),
+                           slot.rgba.data() + start);
+    std::memcpy(slot.indexes.data() + start, builder.page_snapshot.data() + start, count);
   }
   const int64_t number = builder.next_frame_number - 1;  // the number this build took
   for (int i = 0; i < frame_slot_count; ++i) {

@@ -76,7 +76,9 @@ struct frame_difference {
 };
 
 // One frame: 32-bit pixels 0xAARRGGBB (bytes blue, green, red, alpha in memory), row after
-// row from the top left. The buffer grows when a larger frame needs it and never shrinks.
+// row from the top left, and the page's colour indexes they were made from, which a front
+// end that shows text reads instead (screen/text_view.h). The buffers grow when a larger
+// frame needs them and never shrink; both belong to whoever holds the slot, as its mark says.
 // Besides its pixels a frame says where it differs from the frames the other slots held when
 // it was made (the one shown, those ready), so that a front end that holds one of them need
 // only take the rows that differ.
@@ -84,7 +86,8 @@ struct frame_slot {
   slot_mark mark;  // guarded by frame_slot_lock
   int32_t width = 0;
   int32_t height = 0;
-  std::vector<uint32_t> rgba;  // at least width * height pixels
+  std::vector<uint32_t> rgba;    // at least width * height pixels
+  std::vector<uint8_t> indexes;  // at least width * height colour indexes
   std::array<frame_difference, frame_slot_count> differs_from;
 };
 

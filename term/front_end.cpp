@@ -205,7 +205,7 @@ class terminal_view {
     const row_band rows = rows_since(slot, read_number_).span();
     read_number_ = slot.mark.number;
     const std::vector<int> changed =
-        cells_.read(slot.rgba.data(), slot.width, slot.height, rows.first, rows.last);
+        cells_.read(slot.indexes.data(), slot.width, slot.height, rows.first, rows.last);
     if (!fits_) return;
     if (cells_.rows() != rows_before || lay_out_rows()) {
       redraw_all();
@@ -220,7 +220,7 @@ class terminal_view {
   }
 
   bool cell_is_blank(int row, int column) const {
-    const term_cell& cell = cells_.at(row * cells_.columns() + column);
+    const text_cell& cell = cells_.at(row * cells_.columns() + column);
     return cell.ch == ' ' && cell.bg == 0;
   }
 

@@ -30,6 +30,6 @@ terminal_refusal open_terminal();
 void restore_terminal();
 
 // Writes a cell at (row, column), 0-based, in the terminal's colours nearest to the VGA ones.
-void put_cell(int row, int column, const term_cell& cell);
+void put_cell(int row, int column, const text_cell& cell);
 // Writes text from (row, column) in the given VGA colours, code page 437 bytes.
 void put_text(int row, int column, std::string_view text, uint8_t fg, uint8_t bg);

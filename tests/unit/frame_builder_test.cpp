@@ -117,12 +117,14 @@ TEST_F(FrameBuilder, AnUnchangedPageLeavesTheWindowNothingNewToDraw) {
 }
 
 // Builds convert only the rows that changed since their slot was last filled, and the window
-// uploads only the rows in which a frame differs from the one its texture holds. Whichever
-// frames the window takes or skips, and however many rows apart a build's changes lie (more
-// than a set of rows has bands for), each frame and the window's texture hold exactly the
-// whole page converted.
+// uploads only the rows in which a frame differs from the one its texture holds, a terminal
+// only the span of those rows. Whichever frames the window takes or skips, and however many
+// rows apart a build's changes lie (more than a set of rows has bands for), each frame and the
+// window's texture hold exactly the whole page converted, and each frame's colour indexes,
+// and a terminal's copy of them, exactly the page's.
 TEST_F(FrameBuilder, ConvertedAndUploadedBandsGiveTheWholePage) {
   std::vector<uint32_t> texture;
+  std::vector<uint8_t> text_copy;
   int64_t texture_number = 0;
   uint32_t seed = 12345;
   auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
@@ -132,6 +134,11 @@ TEST_F(FrameBuilder, ConvertedAndUploadedBandsGiveTheWholePage) {
     std::vector<uint32_t> converted(size_t(page.width) * page.height);
     for (size_t i = 0; i < converted.size(); ++i) converted[i] = page.palette[page.pixels[i]];
     return converted;
+  };
+  auto page_indexes = [] {
+    std::lock_guard lock(page_lock);
+    const surface& page = display_surface();
+    return std::vector<uint8_t>(page.pixels, page.pixels + size_t(page.width) * page.height);
   };
   for (int build = 0; build < 200; ++build) {
     const uint32_t change = next() % 8;
@@ -149,19 +156,27 @@ TEST_F(FrameBuilder, ConvertedAndUploadedBandsGiveTheWholePage) {
       const frame_slot& slot = hand_off.frame_slots[ready];
       ASSERT_EQ(std::vector<uint32_t>(slot.rgba.begin(), slot.rgba.begin() + 640 * 480), whole_page())
           << "build " << build;
+      ASSERT_EQ(std::vector<uint8_t>(slot.indexes.begin(), slot.indexes.begin() + 640 * 480), page_indexes())
+          << "build " << build;
     }
     if (next() % 3 == 0) continue;  // the window skips this pass
     const window_take take = window_takes();
     if (!take.newly_taken) continue;
     const frame_slot& slot = hand_off.frame_slots[take.taken];
     texture.resize(size_t(slot.width) * slot.height);
-    for (const row_band& rows : rows_since(slot, texture_number)) {
-      for (int y = rows.first; y <= rows.last; ++y)
+    text_copy.resize(texture.size());
+    const row_set rows = rows_since(slot, texture_number);
+    for (const row_band& band : rows) {
+      for (int y = band.first; y <= band.last; ++y)
         std::memcpy(&texture[size_t(y) * slot.width], &slot.rgba[size_t(y) * slot.width],
                     slot.width * sizeof(uint32_t));
     }
+    for (int y = rows.span().first; y <= rows.span().last; ++y) {
+      std::memcpy(&text_copy[size_t(y) * slot.width], &slot.indexes[size_t(y) * slot.width], slot.width);
+    }
     texture_number = slot.mark.number;
     ASSERT_EQ(texture, whole_page()) << "build " << build;
+    ASSERT_EQ(text_copy, page_indexes()) << "build " << build;
   }
 }
 
