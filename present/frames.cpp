@@ -15,6 +15,12 @@ frame_hand_off hand_off;
 
 namespace {
 
+row_set every_row() {
+  row_set rows;
+  rows.add({0, INT32_MAX});
+  return rows;
+}
+
 // The builder's own state. Only the thread that builds touches it; builds never overlap,
 // and the hand-over between the housekeeping and the program thread goes through
 // auto_present_state, whose store and load order these plain values too.
@@ -25,12 +31,11 @@ struct builder_state {
   std::vector<uint8_t> page_snapshot;
   size_t snapshot_size = 1;
   std::array<uint32_t, 256> palette_snapshot{};
-  // The number of the last build that made a frame, and for each slot the rows that changed
-  // since that slot was last filled: a build converts only those into it. A slot never
-  // filled has all of its rows to convert.
-  int64_t last_frame_number = 0;
-  std::array<row_band, frame_slot_count> stale{row_band{0, INT32_MAX}, row_band{0, INT32_MAX},
-                                               row_band{0, INT32_MAX}};
+  // For each slot, the number of the frame last converted into it (0 for none) and the rows
+  // of the snapshot that changed since: a build converts only those into it, and they are
+  // where that frame differs from the snapshot. A slot never filled has every row to convert.
+  std::array<int64_t, frame_slot_count> filled_number{};
+  std::array<row_set, frame_slot_count> stale{every_row(), every_row(), every_row()};
 };
 
 builder_state builder;
@@ -53,22 +58,26 @@ int take_build_slot() {
   return index;
 }
 
-// The first and last pixel rows in which two pages of width x height bytes differ.
-row_band differing_rows(const uint8_t* a, const uint8_t* b, int32_t width, int32_t height) {
+// The pixel rows in which two pages of width x height bytes differ.
+row_set differing_rows(const uint8_t* a, const uint8_t* b, int32_t width, int32_t height) {
   const size_t row_bytes = static_cast<size_t>(width);
   auto same_row = [&](int32_t y) {
     return std::memcmp(a + y * row_bytes, b + y * row_bytes, row_bytes) == 0;
   };
-  row_band band{0, height - 1};
-  while (band.first < height && same_row(band.first)) ++band.first;
-  while (band.last >= band.first && same_row(band.last)) --band.last;
-  return band;
+  row_set rows;
+  for (int32_t y = 0; y < height; ++y) {
+    if (same_row(y)) continue;
+    const int32_t first = y;
+    while (y + 1 < height && !same_row(y + 1)) ++y;
+    rows.add({first, y});
+  }
+  return rows;
 }
 
 // Compares the display page with the snapshots and, when it changed, copies it into them;
 // changed is set to the rows that differ (all of them unless only pixels changed). Holds
 // page_lock for the read: the program thread writes the page under the same lock.
-bool snapshot_changed_page(int32_t& width, int32_t& height, int& colours, row_band& changed) {
+bool snapshot_changed_page(int32_t& width, int32_t& height, int& colours, row_set& changed) {
   std::lock_guard lock(page_lock);
   const surface& page = display_surface();
   // A mode switch that ran out of memory has freed the old pages and made no new one: the
@@ -82,7 +91,7 @@ bool snapshot_changed_page(int32_t& width, int32_t& height, int& colours, row_ba
   const size_t palette_bytes = size_t(colours) * sizeof(uint32_t);
 
   bool convert = false;
-  changed = {0, height - 1};
+  changed = row_set::all(height);
   if (size != builder.snapshot_size) {
     builder.page_snapshot.assign(size, 0);
     builder.snapshot_size = size;
@@ -96,10 +105,10 @@ bool snapshot_changed_page(int32_t& width, int32_t& height, int& colours, row_ba
   }
   if (!convert) return false;
   // Outside the changed rows the snapshot already holds the page.
-  if (size != 0 && !changed.empty()) {
-    const size_t start = size_t(changed.first) * size_t(width);
+  for (const row_band& band : changed) {
+    const size_t start = size_t(band.first) * size_t(width);
     std::memcpy(builder.page_snapshot.data() + start, page.pixels + start,
-                size_t(changed.last - changed.first + 1) * size_t(width));
+                size_t(band.last - band.first + 1) * size_t(width));
   }
   std::memcpy(builder.palette_snapshot.data(), page.palette, palette_bytes);
   return true;
@@ -107,29 +116,45 @@ bool snapshot_changed_page(int32_t& width, int32_t& height, int& colours, row_ba
 
 // Turns the snapshot into 32-bit pixels through the palette snapshot, and copies its colour
 // indexes beside them: the rows that changed since this slot was last filled, or every row of
-// a slot of another size. Every other slot gets changed added to the rows it lacks.
-void convert_snapshot(int index, int32_t width, int32_t height, row_band changed) {
+// a slot of another size. Notes where the frame differs from the frames the other slots hold,
+// and adds changed to the rows they lack.
+void convert_snapshot(int index, int32_t width, int32_t height, const row_set& changed) {
   frame_slot& slot = hand_off.frame_slots[index];
   const size_t size = size_t(width) * size_t(height);
-  row_band rows = band_union(builder.stale[index], changed);
-  if (slot.rgba.size() < size || slot.width != width || slot.height != height) rows = {0, height - 1};
+  row_set rows = builder.stale[index];
+  rows.merge(changed);
+  if (slot.rgba.size() < size || slot.width != width || slot.height != height) rows = row_set::all(height);
   if (slot.rgba.size() < size) slot.rgba.resize(size);
   if (slot.indexes.size() < size) slot.indexes.resize(size);
-  rows = {std::max(rows.first, 0), std::min(rows.last, height - 1)};
   slot.width = width;
   slot.height = height;
-  slot.previous_number = builder.last_frame_number;
-  slot.changed = changed;
-  if (!rows.empty()) {
-    const size_t start = size_t(rows.first) * size_t(width);
-    const size_t count = size_t(rows.last - rows.first + 1) * size_t(width);
+  for (const row_band& band : rows.within(height)) {
+    const size_t start = size_t(band.first) * size_t(width);
+    const size_t count = size_t(band.last - band.first + 1) * size_t(width);
     convert_indexed_pixels(builder.page_snapshot.data() + start, count, builder.palette_snapshot.data(),
                            slot.rgba.data() + start);
     std::memcpy(slot.indexes.data() + start, builder.page_snapshot.data() + start, count);
   }
-  for (int i = 0; i < frame_slot_count; ++i)
-    builder.stale[i] = i == index ? row_band{} : band_union(builder.stale[i], changed);
-  builder.last_frame_number = builder.next_frame_number - 1;  // the number this build took
+  const int64_t number = builder.next_frame_number - 1;  // the number this build took
+  for (int i = 0; i < frame_slot_count; ++i) {
+    const frame_slot& other = hand_off.frame_slots[i];
+    frame_difference& difference = slot.differs_from[i];
+    difference = {};
+    if (i != index && builder.filled_number[i] != 0 && other.width == width && other.height == height) {
+      difference.number = builder.filled_number[i];
+      difference.rows = builder.stale[i];
+      difference.rows.merge(changed);
+      difference.rows = difference.rows.within(height);
+    }
+  }
+  for (int i = 0; i < frame_slot_count; ++i) {
+    if (i == index) {
+      builder.stale[i] = {};
+    } else {
+      builder.stale[i].merge(changed);
+    }
+  }
+  builder.filled_number[index] = number;
 }
 
 // Hands the slot over: ready when it holds a new frame, free again when the page had not
@@ -143,10 +168,67 @@ void finish_build_slot(int index, bool has_frame) {
 
 }  // namespace
 
-row_band band_union(row_band a, row_band b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  return {std::min(a.first, b.first), std::max(a.last, b.last)};
+row_set row_set::all(int32_t height) {
+  row_set rows;
+  rows.add({0, height - 1});
+  return rows;
+}
+
+void row_set::add(row_band band) {
+  if (band.empty()) return;
+  // The bands before the new one, the new one grown by every band it overlaps or touches, the
+  // bands after it; one more than fit at most.
+  std::array<row_band, row_set_capacity + 1> joined;
+  int n = 0;
+  bool placed = false;
+  for (const row_band& b : *this) {
+    if (int64_t(b.last) + 1 < band.first) {
+      joined[n++] = b;
+    } else if (int64_t(band.last) + 1 < b.first) {
+      if (!placed) joined[n++] = band;
+      placed = true;
+      joined[n++] = b;
+    } else {
+      band = {std::min(band.first, b.first), std::max(band.last, b.last)};
+    }
+  }
+  if (!placed) joined[n++] = band;
+  if (n > row_set_capacity) {
+    int nearest = 0;
+    auto gap = [&](int i) { return int64_t(joined[i + 1].first) - joined[i].last; };
+    for (int i = 1; i + 1 < n; ++i) {
+      if (gap(i) < gap(nearest)) nearest = i;
+    }
+    joined[nearest].last = joined[nearest + 1].last;
+    std::copy(joined.begin() + nearest + 2, joined.begin() + n, joined.begin() + nearest + 1);
+    --n;
+  }
+  std::copy(joined.begin(), joined.begin() + n, bands.begin());
+  count = n;
+}
+
+void row_set::merge(const row_set& other) {
+  for (const row_band& band : other) add(band);
+}
+
+row_set row_set::within(int32_t height) const {
+  row_set rows;
+  for (const row_band& band : *this) rows.add({std::max(band.first, 0), std::min(band.last, height - 1)});
+  return rows;
+}
+
+row_band row_set::span() const {
+  if (empty()) return {};
+  return {bands[0].first, bands[size_t(count) - 1].last};
+}
+
+row_set rows_since(const frame_slot& slot, int64_t held) {
+  if (held != 0) {
+    for (const frame_difference& difference : slot.differs_from) {
+      if (difference.number == held) return difference.rows.within(slot.height);
+    }
+  }
+  return row_set::all(slot.height);
 }
 
 int choose_build_slot(const slot_marks& marks) {
@@ -223,7 +305,7 @@ void build_frame() {
     }
     int32_t width = 0, height = 0;
     int colours = 0;
-    row_band rows;
+    row_set rows;
     const bool changed = snapshot_changed_page(width, height, colours, rows);
     if (changed) {
       convert_snapshot(index, width, height, rows);

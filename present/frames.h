@@ -8,6 +8,7 @@
 // slot's pixels belong to the builder, a `shown` slot's to the window thread.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -42,24 +43,57 @@ struct row_band {
   bool empty() const { return first > last; }
   friend bool operator==(const row_band&, const row_band&) = default;
 };
-// The band that covers both.
-row_band band_union(row_band a, row_band b);
+
+// A set of pixel rows as at most row_set_capacity bands, in ascending order, none touching
+// the next. A row added to a full set joins its band to the nearest one, with the rows between
+// them: the set may then hold rows that did not change, never lack one that did. A clock's row
+// and a typed line far below it stay two bands.
+constexpr int row_set_capacity = 4;
+struct row_set {
+  std::array<row_band, row_set_capacity> bands{};
+  int count = 0;
+
+  // Rows 0 to height - 1.
+  static row_set all(int32_t height);
+  bool empty() const { return count == 0; }
+  const row_band* begin() const { return bands.data(); }
+  const row_band* end() const { return bands.data() + count; }
+  void add(row_band band);
+  void merge(const row_set& other);
+  // The rows of the set from 0 to height - 1.
+  row_set within(int32_t height) const;
+  // The first to the last row of the set.
+  row_band span() const;
+  friend bool operator==(const row_set& a, const row_set& b) {
+    return a.count == b.count && std::equal(a.begin(), a.end(), b.begin());
+  }
+};
+
+// Where a frame differs from another frame: that frame's number (0 for none) and the rows.
+struct frame_difference {
+  int64_t number = 0;
+  row_set rows;
+};
 
 // One frame: 32-bit pixels 0xAARRGGBB (bytes blue, green, red, alpha in memory), row after
 // row from the top left, and the page's colour indexes they were made from, which a front
 // end that shows text reads instead (screen/text_view.h). The buffers grow when a larger
 // frame needs them and never shrink; both belong to whoever holds the slot, as its mark says.
-// Besides its pixels a frame says where it differs from the frame made before it, so that a
-// front end that shows that one need only take the changed rows.
+// Besides its pixels a frame says where it differs from the frames the other slots held when
+// it was made (the one shown, those ready), so that a front end that holds one of them need
+// only take the rows that differ.
 struct frame_slot {
   slot_mark mark;  // guarded by frame_slot_lock
   int32_t width = 0;
   int32_t height = 0;
   std::vector<uint32_t> rgba;    // at least width * height pixels
   std::vector<uint8_t> indexes;  // at least width * height colour indexes
-  int64_t previous_number = 0;   // the number of the frame made before this one; 0 for none
-  row_band changed;              // the rows that differ from that frame
+  std::array<frame_difference, frame_slot_count> differs_from;
 };
+
+// The rows a front end that holds the frame numbered held must take from slot to hold the
+// slot's frame: those the slot knows they differ in, or every row.
+row_set rows_since(const frame_slot& slot, int64_t held);
 
 // The hand-off's shared state (program, housekeeping and window threads). Every field starts
 // at the value its member gives it.

@@ -10,8 +10,16 @@ held_frame take_frame() {
   if (take.taken < 0) return {};
   // The slot is now marked shown: its pixels are the front end's until its next take.
   const frame_slot& slot = hand_off.frame_slots[static_cast<size_t>(take.taken)];
-  return {slot.rgba.data(), slot.indexes.data(),  slot.width,   slot.height,
-          slot.mark.number, slot.previous_number, slot.changed, take.newly_taken};
+  return {slot.rgba.data(), slot.indexes.data(), slot.width, slot.height,
+          slot.mark.number, take.newly_taken,    &slot};
+}
+
+row_set held_frame::rows_since(int64_t held) const {
+  return slot ? ::rows_since(*slot, held) : row_set{};
+}
+
+bool newer_frame_waits() {
+  return ::newer_frame_waits();
 }
 
 int64_t last_built_number() {

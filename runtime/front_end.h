@@ -21,7 +21,8 @@
 //                           (input/keyboard.h); without one Alt+Enter does nothing.
 //   request_close           the user asked to close the game.
 //   take_frame              the newest frame, a value the front end holds until it takes the
-//                           next; last_built_number tells a polling loop when to look.
+//                           next, with the rows in which it differs from a frame taken before;
+//                           newer_frame_waits or last_built_number tell a loop when to look.
 //   program_paused          Pause holds the game: the front end keeps the picture it shows.
 //   the box queue           runtime/box_queue.h: message_box for a front end whose loop cannot
 //                           block; its loop takes the box and answers it.
@@ -77,14 +78,20 @@ struct held_frame {
   const uint32_t* pixels = nullptr;  // width * height 0xAARRGGBB, rows from the top; nullptr: none yet
   const uint8_t* indexes = nullptr;  // the page's colour indexes the pixels were made from, alike
   int32_t width = 0, height = 0;
-  int64_t number = 0;           // larger is newer
-  int64_t previous_number = 0;  // the frame made before this one; 0 for none
-  row_band changed;             // the rows that differ from that frame
-  bool is_new = false;          // taken just now; false: the frame already held, again
+  int64_t number = 0;   // larger is newer
+  bool is_new = false;  // taken just now; false: the frame already held, again
+  const frame_slot* slot = nullptr;
+
+  // The rows in which this frame differs from the frame numbered held (one the front end took
+  // before): a front end that shows that frame need only take these. Every row when the frame
+  // does not know that one.
+  row_set rows_since(int64_t held) const;
 };
 // The newest frame: a newer one when one is ready, else the one already held. Front end's
 // thread only.
 held_frame take_frame();
+// Whether a frame newer than the one held is ready to take. Front end's thread.
+bool newer_frame_waits();
 // The number of the last build, whether it made a frame or found the page unchanged: a loop
 // that polls takes a frame only when it has moved. Any thread.
 int64_t last_built_number();

@@ -196,9 +196,8 @@ class terminal_view {
     const front_end::held_frame frame = front_end::take_frame();
     if (!frame.pixels || !frame.is_new) return;
     const int rows_before = cells_.rows();
-    // After the frame made just before it, only the rows it changed need reading.
-    const row_band rows =
-        read_number_ == frame.previous_number ? frame.changed : row_band{0, frame.height - 1};
+    // After a frame it read, only the rows in which the two differ need reading.
+    const row_band rows = frame.rows_since(read_number_).span();
     read_number_ = frame.number;
     const std::vector<int> changed =
         cells_.read(frame.indexes, frame.width, frame.height, rows.first, rows.last);

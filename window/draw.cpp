@@ -6,8 +6,7 @@
 
 #include <cmath>
 
-#include "base/flags.h"
-#include "present/frames.h"
+#include "runtime/front_end.h"
 #include "window/renderer.h"
 #include "window/window.h"
 #include "window/window_hooks.h"
@@ -20,8 +19,18 @@ namespace {
 texture_record frame_texture;
 int64_t frame_texture_number = 0;
 
+// The frames the window's two buffers hold whole, drawn pixel for pixel over the whole window:
+// their numbers, 0 when not known. A swap leaves the back buffer undefined. The front buffer
+// holds what was last presented; whatever takes part of it away (another window, a manager's
+// redecoration) comes as an expose, for which freeglut calls draw_window, which paints whole.
+int64_t front_buffer_number = 0;
+int64_t back_buffer_number = 0;
+
 // Set while draw_window runs: a freeglut call inside it may dispatch a display callback.
 bool drawing = false;
+
+// freeglut's number of the game window, noted by draw_window; 0 before the first drawing.
+int game_window = 0;
 
 // The window rectangle that frame pixels (fx0, fy0)-(fx1, fy1) cover under the placement.
 window_rect map_frame_rect(const placement& p, int32_t fx0, int32_t fy0, int32_t fx1, int32_t fy1) {
@@ -46,16 +55,85 @@ void carry_out(const window_actions& actions, int32_t frame_w, int32_t frame_h) 
   if (actions.enter_fullscreen) enter_full_screen();
 }
 
+// Whether a frame of width x height covers the whole window pixel for pixel, as placed now.
+bool drawn_one_to_one(int32_t width, int32_t height) {
+  const placement& dest = window_side.dest;
+  return window_side.window_width == width && window_side.window_height == height && dest.x0 == 0 &&
+         dest.y0 == 0 && dest.x1 == width - 1 && dest.y1 == height - 1 && !dest.smooth;
+}
+
+// Makes the texture hold the frame: only the rows in which it differs from the frame the
+// texture holds. Only a frame of another size (or a texture the GL would not update) makes the
+// texture anew, so at most one exists.
+void update_frame_texture(const front_end::held_frame& frame) {
+  if (frame_texture.name != 0 && frame_texture_number == frame.number) return;
+  if (frame_texture.name != 0 &&
+      !replace_texture_pixels(frame_texture, frame.pixels, frame.width, frame.height,
+                              frame.rows_since(frame_texture_number)))
+    delete_texture(frame_texture);
+  if (frame_texture.name == 0) frame_texture = create_texture(frame.pixels, frame.width, frame.height);
+  frame_texture_number = frame.number;
+}
+
+// Whether the tick may present a newer frame by its changed rows alone: the window shows the
+// frame the texture holds, whole and pixel for pixel, nothing else asks for a whole drawing
+// (a reshape, a size asked for, a full-screen request), the program is not paused, and the
+// window system can copy rows to the front buffer.
+bool rows_can_be_presented() {
+  return !drawing && game_window != 0 && front_buffer_number != 0 &&
+         front_buffer_number == frame_texture_number && !front_end::program_paused() &&
+         !window_needs_drawing(false);
+}
+
+// Presents the newest frame by the rows in which it differs from the frame on the screen: they
+// are uploaded, drawn into the back buffer and copied to the front buffer, without a swap. Whatever does not
+// fit goes to draw_window, which takes the same frame and paints the whole window.
+void present_changed_rows() {
+  if (glutGetWindow() != game_window) glutSetWindow(game_window);
+  if (!window_presents_rows()) {
+    glutPostRedisplay();
+    return;
+  }
+  const front_end::held_frame frame = front_end::take_frame();
+  if (!frame.pixels || frame.number == front_buffer_number) return;
+  if (!drawn_one_to_one(frame.width, frame.height)) {
+    glutPostRedisplay();
+    return;
+  }
+  // With the back buffer not known (after a swap), the whole frame is drawn and presented
+  // once; from then on the back buffer holds what the front shows.
+  const row_set rows = back_buffer_number == front_buffer_number ? frame.rows_since(front_buffer_number)
+                                                                 : row_set::all(frame.height);
+  update_frame_texture(frame);
+  // The frame covers every row drawn: nothing to clear.
+  begin_window_drawing(frame.width, frame.height, false);
+  for (const row_band& band : rows) {
+    add_textured_rect(frame_texture, false,
+                      map_frame_rect(window_side.dest, 0, band.first, frame.width - 1, band.last), 0,
+                      band.first, frame.width - 1, band.last);
+  }
+  draw_quad_batch();
+  for (const row_band& band : rows) present_window_rows(band, frame.width, frame.height);
+  front_buffer_number = back_buffer_number = frame.number;
+}
+
 }  // namespace
 
 // Looks about every 16 ms for something to draw: a frame newer than the one shown, a
 // full-screen request, a new window size. A build that made no frame (the page had not
 // changed) draws nothing: the window keeps its picture, and freeglut calls draw_window at
-// once for an expose. The tick is a pause of 4 ms and a timer of 12 ms taken as one timer of
-// 16 ms: the same spacing with one wake-up of the window thread instead of two.
+// once for an expose. A newer frame on a window that shows the frame before it pixel for pixel
+// is presented here by its changed rows; anything else asks freeglut for draw_window. The tick
+// is a pause of 4 ms and a timer of 12 ms taken as one timer of 16 ms: the same spacing with
+// one wake-up of the window thread instead of two.
 void redraw_tick(int) {
   window_hooks::follow_keymap_changes();
-  if (window_needs_drawing(newer_frame_waits())) glutPostRedisplay();
+  const bool newer_frame = front_end::newer_frame_waits();
+  if (newer_frame && rows_can_be_presented()) {
+    present_changed_rows();
+  } else if (window_needs_drawing(newer_frame)) {
+    glutPostRedisplay();
+  }
   glutTimerFunc(1000 / 60, redraw_tick, 0);
 }
 
@@ -67,38 +145,33 @@ void draw_window() {
   } reset_on_return;
 
   // Called for the tick's redraw and for every expose, each of which paints the whole window.
-  const window_take take = take_frame_for_window();
-  if (take.taken < 0) return;
+  const front_end::held_frame frame = front_end::take_frame();
+  if (!frame.pixels) return;
+  game_window = glutGetWindow();
 
-  const frame_slot& slot = hand_off.frame_slots[take.taken];
   // The window system is asked only while the window's size differs from the frame's.
   window_side.held_by_manager =
-      (window_side.window_width != slot.width || window_side.window_height != slot.height) &&
+      (window_side.window_width != frame.width || window_side.window_height != frame.height) &&
       window_held_by_manager();
-  carry_out(plan_window(slot.width, slot.height), slot.width, slot.height);
+  carry_out(plan_window(frame.width, frame.height), frame.width, frame.height);
   const placement& dest = window_side.dest;
 
   begin_window_drawing(window_side.window_width, window_side.window_height);
-  // A newly taken frame replaces the texture's pixels: only the rows it changed when the
-  // texture holds the frame made just before it, else all of them. Only a frame of another
-  // size (or a texture the GL would not update) makes the texture anew, so at most one exists.
-  if (frame_texture.name != 0 && take.newly_taken) {
-    const row_band rows =
-        frame_texture_number == slot.previous_number ? slot.changed : row_band{0, slot.height - 1};
-    if (!replace_texture_pixels(frame_texture, slot.rgba.data(), slot.width, slot.height, rows))
-      delete_texture(frame_texture);
-  }
-  if (frame_texture.name == 0) frame_texture = create_texture(slot.rgba.data(), slot.width, slot.height);
-  frame_texture_number = slot.mark.number;
-  add_textured_rect(frame_texture, dest.smooth, map_frame_rect(dest, 0, 0, slot.width - 1, slot.height - 1),
-                    0, 0, slot.width - 1, slot.height - 1);
+  update_frame_texture(frame);
+  add_textured_rect(frame_texture, dest.smooth, map_frame_rect(dest, 0, 0, frame.width - 1, frame.height - 1),
+                    0, 0, frame.width - 1, frame.height - 1);
   draw_quad_batch();
   // The bars beside the frame in full screen keep the clear colour, black.
 
-  if (!flags.program_paused.load()) glutSwapBuffers();
+  back_buffer_number = 0;
+  if (!front_end::program_paused()) {
+    glutSwapBuffers();
+    front_buffer_number = drawn_one_to_one(frame.width, frame.height) ? frame_texture_number : 0;
+  }
 }
 
 void on_reshape(int width, int height) {
   note_window_size(width, height);
+  front_buffer_number = back_buffer_number = 0;
   forget_projection();
 }

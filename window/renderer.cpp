@@ -80,7 +80,7 @@ std::vector<uint32_t> pad_image(const uint32_t* pixels, int32_t width, int32_t h
 
 }  // namespace
 
-void begin_window_drawing(int32_t width, int32_t height) {
+void begin_window_drawing(int32_t width, int32_t height, bool clear) {
   if (!cache.window_target) {
     draw_quad_batch();
     if (window_has_framebuffer_object()) glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
@@ -112,7 +112,7 @@ void begin_window_drawing(int32_t width, int32_t height) {
     glDisable(GL_BLEND);
     cache.base_state = true;
   }
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (clear) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 texture_record create_texture(const uint32_t* pixels, int32_t width, int32_t height) {
@@ -156,15 +156,17 @@ void delete_texture(texture_record& texture) {
 }
 
 bool replace_texture_pixels(const texture_record& texture, const uint32_t* pixels, int32_t width,
-                            int32_t height, row_band rows) {
+                            int32_t height, const row_set& rows) {
   if (texture.name == 0 || texture.width != width || texture.height != height || texture.padded_width != 0)
     return false;
-  rows = {std::max(rows.first, 0), std::min(rows.last, height - 1)};
-  if (rows.empty()) return true;
+  const row_set within = rows.within(height);
+  if (within.empty()) return true;
   bind_texture(texture.name);
   discard_gl_errors();
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, width, rows.last - rows.first + 1, GL_BGRA,
-                  GL_UNSIGNED_BYTE, pixels + size_t(rows.first) * size_t(width));
+  for (const row_band& band : within) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, band.first, width, band.last - band.first + 1, GL_BGRA,
+                    GL_UNSIGNED_BYTE, pixels + size_t(band.first) * size_t(width));
+  }
   return glGetError() == GL_NO_ERROR;
 }
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "present/frames.h"
+#include "runtime/front_end.h"
 
 // A texture made from 32-bit 0xAARRGGBB pixels. When the GL refused the frame's size, the
 // image was padded to powers of two and texture coordinates use the padded size.
@@ -22,8 +22,9 @@ struct window_rect {
   int32_t x0, y0, x1, y1;
 };
 
-// Selects the window as render target, sets up the 2D state for a W x H window and clears it.
-void begin_window_drawing(int32_t width, int32_t height);
+// Selects the window as render target and sets up the 2D state for a W x H window; clears it
+// unless what is drawn next covers every pixel that will be shown.
+void begin_window_drawing(int32_t width, int32_t height, bool clear = true);
 
 // Uploads width x height pixels as a new texture.
 texture_record create_texture(const uint32_t* pixels, int32_t width, int32_t height);
@@ -34,7 +35,7 @@ void delete_texture(texture_record& texture);
 // changed a row or two (a clock) uploads only those. False (nothing changed) when the texture
 // has another size or was padded: it must then be made anew.
 bool replace_texture_pixels(const texture_record& texture, const uint32_t* pixels, int32_t width,
-                            int32_t height, row_band rows);
+                            int32_t height, const row_set& rows);
 
 // Adds the rectangle of texture pixels (sx0, sy0)-(sx1, sy1) drawn into target to the batch.
 void add_textured_rect(const texture_record& texture, bool smooth, window_rect target, int32_t sx0,
@@ -45,3 +46,12 @@ void draw_quad_batch();
 
 // After a reshape: the next drawing sets the projection up for the new size.
 void forget_projection();
+
+// Presenting part of the window: copying rows of the back buffer to the front buffer without a
+// swap, which leaves the back buffer as it was. Only where the window system offers it
+// (GLX_MESA_copy_sub_buffer on X11; nothing on Windows), looked up once the window's GL context
+// is current. Window thread, with the game window's context current.
+bool window_presents_rows();
+// Copies the rows (top-left origin, inclusive) of a width x height window's back buffer to the
+// front buffer. Only when window_presents_rows().
+void present_window_rows(row_band rows, int32_t width, int32_t height);

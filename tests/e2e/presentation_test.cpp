@@ -1,10 +1,11 @@
 // Presentation end to end: the page in the window pixel for pixel, the window's growth to the
-// page, the Alt+Enter full-screen cycle, manual presentation and the Pause key.
+// page, the Alt+Enter full-screen cycle, manual presentation, the Pause key, and frames shown
+// by their changed rows alone.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
-
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,81 @@ bool all_one_colour(const picture& p, uint32_t colour) {
     }
   }
   return p.width > 0;
+}
+
+// Empty when the picture reads as the rows page after the letters typed: every row's text and
+// colour, and on the clock row a clock, or that clock when one is given (the clock stopped);
+// otherwise the first row that differs.
+std::string differs_from_rows_page(const picture& p, const std::string& typed,
+                                   std::optional<uint32_t> clock) {
+  if (p.width != 640 || p.height != 480)
+    return "size " + std::to_string(p.width) + "x" + std::to_string(p.height);
+  const screen_grid grid = decode_rgb(p.rgb.data(), p.width, p.height, e2e::vga_colors);
+  for (int row = 1; row <= 30; ++row) {
+    const std::string text = grid.row_text(row);
+    std::string expected = rows_page_line(row, typed);
+    if (row == rows_clock_row) {
+      if (clock) {
+        expected = rows_clock_line(*clock);
+      } else {
+        // "clock " and the passes so far, whichever they are.
+        const size_t digits = text.find_first_not_of("0123456789", 6);
+        const bool reads_a_clock = text.rfind("clock ", 0) == 0 && digits != 6 &&
+                                   digits != std::string::npos &&
+                                   text.find_first_not_of(' ', digits) == std::string::npos;
+        if (!reads_a_clock) return "row " + std::to_string(row) + " reads \"" + text + "\", not a clock";
+        continue;
+      }
+    }
+    expected.resize(80, ' ');
+    if (text != expected)
+      return "row " + std::to_string(row) + " reads \"" + text + "\", not \"" + expected + "\"";
+    if (grid.at(row, 1).fg != rows_page_foreground(row) || grid.at(row, 1).bg != 0)
+      return "row " + std::to_string(row) + " in colours " + std::to_string(grid.at(row, 1).fg) + " on " +
+             std::to_string(grid.at(row, 1).bg);
+  }
+  return {};
+}
+
+// Polls until the window reads as the rows page; the failure names what differed last.
+::testing::AssertionResult shows_rows_page(Window window, const std::string& typed,
+                                           std::optional<uint32_t> clock = std::nullopt) {
+  std::string last;
+  if (e2e::poll_until(
+          [&] {
+            last = differs_from_rows_page(capture(window), typed, clock);
+            return last.empty();
+          },
+          timeout_ms))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << last;
+}
+
+// Covers the window with a white window of its size until the cover shows, then takes the
+// cover away.
+void cover_and_uncover(Window window) {
+  Display* display = e2e::client();
+  const e2e::geometry g = e2e::window_geometry(window);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;  // placed as given, over the game, by any manager
+  attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
+  const Window cover =
+      XCreateWindow(display, DefaultRootWindow(display), g.x, g.y, g.width, g.height, 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display, cover);
+  XSync(display, False);
+  EXPECT_TRUE(e2e::poll_until(
+      [&] {
+        picture p;
+        p.rgb = e2e::capture_screen(g.x, g.y, g.width, g.height);
+        p.width = g.width;
+        p.height = g.height;
+        return all_one_colour(p, 0xFFFFFFFF);
+      },
+      timeout_ms))
+      << "the cover never showed";
+  XDestroyWindow(display, cover);
+  XSync(display, False);
 }
 
 void alt_enter() {
@@ -180,7 +256,8 @@ std::string differs_from_state(Window window, const cycle_state& state) {
 
 // The window draws only what is new, so an unchanged page is never drawn again by itself: a
 // window that another window covered and uncovered must be repainted for its expose, at once,
-// with and without a window manager.
+// with and without a window manager. So must a window that shows its frames by their changed
+// rows alone, while a clock on it runs.
 TEST(Presentation, AnExposeRepaintsAnUnchangedPage) {
   for (const char* manager : {"", "openbox"}) {
     SCOPED_TRACE(*manager ? manager : "no window manager");
@@ -191,32 +268,51 @@ TEST(Presentation, AnExposeRepaintsAnUnchangedPage) {
       e2e::program program(presentation_program(), {"page"});
       const Window window = show_known_page(program);
       ASSERT_NE(window, None);
-      Display* display = e2e::client();
-      const e2e::geometry g = e2e::window_geometry(window);
-      XSetWindowAttributes attributes{};
-      attributes.override_redirect = True;  // placed as given, over the game, by any manager
-      attributes.background_pixel = WhitePixel(display, DefaultScreen(display));
-      const Window cover =
-          XCreateWindow(display, DefaultRootWindow(display), g.x, g.y, 640, 480, 0, CopyFromParent,
-                        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
-      XMapRaised(display, cover);
-      XSync(display, False);
-      ASSERT_TRUE(e2e::poll_until(
-          [&] {
-            picture p;
-            p.rgb = e2e::capture_screen(g.x, g.y, 640, 480);
-            p.width = 640;
-            p.height = 480;
-            return all_one_colour(p, 0xFFFFFFFF);
-          },
-          timeout_ms))
-          << "the cover never showed";
-      XDestroyWindow(display, cover);
-      XSync(display, False);
+      cover_and_uncover(window);
       EXPECT_TRUE(shows_known_page(window)) << "the uncovered window was not repainted";
+    }
+    {
+      e2e::program program(presentation_program(), {"rows"});
+      const Window window = program.wait_for_window();
+      ASSERT_NE(window, None);
+      ASSERT_TRUE(shows_rows_page(window, ""));
+      cover_and_uncover(window);
+      EXPECT_TRUE(shows_rows_page(window, "")) << "the uncovered window was not repainted";
     }
   }
   e2e::use_server({});
+}
+
+// A frame that changed a clock row and rows far apart from it is shown by those rows alone;
+// none may be left behind, whether the window takes each frame or skips some: after each
+// letter, after a burst of letters, and once the clock stops, the window reads as the page.
+TEST(Presentation, FramesShownByTheirChangedRowsLeaveNoRowBehind) {
+  e2e::program program(presentation_program(), {"rows"});
+  const Window window = program.wait_for_window();
+  ASSERT_NE(window, None);
+  std::string typed;
+  ASSERT_TRUE(shows_rows_page(window, typed));
+  for (const char letter : std::string("rows")) {
+    e2e::tap(XK_a + (letter - 'a'));
+    typed += letter;
+    ASSERT_TRUE(shows_rows_page(window, typed)) << "after \"" << typed << "\"";
+  }
+  // Letters as fast as the keyboard gives them: several in one pass, frames the window skips.
+  const std::string burst = "changedrowsonly";
+  e2e::type_text(burst);
+  typed += burst;
+  ASSERT_TRUE(shows_rows_page(window, typed)) << "after \"" << typed << "\"";
+
+  e2e::tap(XK_Return);
+  std::string output;
+  ASSERT_TRUE(e2e::poll_until(
+      [&] {
+        output = program.standard_output();
+        return output.find('\n', output.find("stopped ")) != std::string::npos;
+      },
+      timeout_ms));
+  const uint32_t passes = uint32_t(std::stoul(output.substr(output.find("stopped ") + 8)));
+  EXPECT_TRUE(shows_rows_page(window, typed, passes));
 }
 
 TEST(Presentation, WindowGrowsToTheGamePageAndShowsItThroughThePalette) {

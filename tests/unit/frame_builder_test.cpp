@@ -117,9 +117,11 @@ TEST_F(FrameBuilder, AnUnchangedPageLeavesTheWindowNothingNewToDraw) {
 }
 
 // Builds convert only the rows that changed since their slot was last filled, and the window
-// uploads only the rows a frame changed since the one before it. Whichever frames the window
-// takes or skips, each frame and the window's texture hold exactly the whole page converted,
-// and each frame's colour indexes, and a terminal's copy of them, exactly the page's.
+// uploads only the rows in which a frame differs from the one its texture holds, a terminal
+// only the span of those rows. Whichever frames the window takes or skips, and however many
+// rows apart a build's changes lie (more than a set of rows has bands for), each frame and the
+// window's texture hold exactly the whole page converted, and each frame's colour indexes,
+// and a terminal's copy of them, exactly the page's.
 TEST_F(FrameBuilder, ConvertedAndUploadedBandsGiveTheWholePage) {
   std::vector<uint32_t> texture;
   std::vector<uint8_t> text_copy;
@@ -141,7 +143,8 @@ TEST_F(FrameBuilder, ConvertedAndUploadedBandsGiveTheWholePage) {
   for (int build = 0; build < 200; ++build) {
     const uint32_t change = next() % 8;
     if (change < 5) {
-      for (uint32_t n = 0; n <= next() % 3; ++n)
+      const uint32_t pixels = 1 + next() % 8;
+      for (uint32_t n = 0; n < pixels; ++n)
         set_pixel(int(next() % 640), int(next() % 480), uint8_t(next() % 16));
     } else if (change == 5) {
       std::lock_guard lock(page_lock);
@@ -160,12 +163,15 @@ TEST_F(FrameBuilder, ConvertedAndUploadedBandsGiveTheWholePage) {
     const window_take take = window_takes();
     if (!take.newly_taken) continue;
     const frame_slot& slot = hand_off.frame_slots[take.taken];
-    row_band rows = texture_number == slot.previous_number ? slot.changed : row_band{0, slot.height - 1};
     texture.resize(size_t(slot.width) * slot.height);
     text_copy.resize(texture.size());
-    for (int y = std::max(rows.first, 0); y <= std::min(rows.last, slot.height - 1); ++y) {
-      std::memcpy(&texture[size_t(y) * slot.width], &slot.rgba[size_t(y) * slot.width],
-                  slot.width * sizeof(uint32_t));
+    const row_set rows = rows_since(slot, texture_number);
+    for (const row_band& band : rows) {
+      for (int y = band.first; y <= band.last; ++y)
+        std::memcpy(&texture[size_t(y) * slot.width], &slot.rgba[size_t(y) * slot.width],
+                    slot.width * sizeof(uint32_t));
+    }
+    for (int y = rows.span().first; y <= rows.span().last; ++y) {
       std::memcpy(&text_copy[size_t(y) * slot.width], &slot.indexes[size_t(y) * slot.width], slot.width);
     }
     texture_number = slot.mark.number;

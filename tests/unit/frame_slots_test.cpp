@@ -2,9 +2,22 @@
 // hand-off can reach.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "present/frames.h"
+
+// Bands in failure messages as first-last, sets as their bands.
+void PrintTo(const row_band& band, std::ostream* out) {
+  *out << band.first << "-" << band.last;
+}
+void PrintTo(const row_set& rows, std::ostream* out) {
+  for (const row_band& band : rows) {
+    PrintTo(band, out);
+    *out << " ";
+  }
+}
 
 namespace {
 
@@ -81,4 +94,56 @@ TEST(FrameSlots, WindowTakesTheNewestReadyFrameAndFreesOlderOnes) {
     EXPECT_EQ(take.newly_taken, c.expected.newly_taken) << c.name;
     EXPECT_EQ(describe(marks), describe(c.after)) << c.name;
   }
+}
+
+// A set of changed rows keeps its bands in order and apart, and once it has no band to spare
+// joins the two nearest with the rows between them: it may gain rows, never lose one.
+TEST(RowSet, BandsStayInOrderApartAndTheNearestJoinWhenFull) {
+  struct Case {
+    const char* name;
+    std::vector<row_band> added;
+    std::vector<row_band> expected;
+  };
+  const Case cases[] = {
+      {"nothing", {}, {}},
+      {"an empty band adds nothing", {{5, 4}}, {}},
+      {"apart, added out of order", {{40, 41}, {2, 3}}, {{2, 3}, {40, 41}}},
+      {"touching bands become one", {{2, 3}, {4, 9}}, {{2, 9}}},
+      {"overlapping bands become one", {{10, 20}, {5, 12}}, {{5, 20}}},
+      {"one band bridging three", {{0, 1}, {5, 6}, {10, 11}, {1, 10}}, {{0, 11}}},
+      {"the clock and the typed line stay two", {{16, 31}, {336, 351}}, {{16, 31}, {336, 351}}},
+      {"four apart fit", {{0, 0}, {10, 10}, {20, 20}, {30, 30}}, {{0, 0}, {10, 10}, {20, 20}, {30, 30}}},
+      {"a fifth joins the nearest two",
+       {{0, 0}, {10, 10}, {20, 20}, {30, 30}, {33, 33}},
+       {{0, 0}, {10, 10}, {20, 20}, {30, 33}}},
+      {"a fifth at the front",
+       {{10, 10}, {30, 30}, {60, 60}, {100, 100}, {8, 8}},
+       {{8, 10}, {30, 30}, {60, 60}, {100, 100}}},
+  };
+  for (const Case& c : cases) {
+    row_set rows;
+    for (const row_band& band : c.added) rows.add(band);
+    const std::vector<row_band> bands(rows.begin(), rows.end());
+    EXPECT_EQ(bands, c.expected) << c.name;
+  }
+}
+
+// A front end takes the rows a frame knows it differs in from the frame the front end holds,
+// and every row for a frame it knows nothing about (none held, or one made too long before).
+TEST(RowSet, AFrontEndTakesTheKnownDifferenceOrEveryRow) {
+  frame_slot slot;
+  slot.width = 640;
+  slot.height = 480;
+  slot.differs_from[0].number = 7;
+  slot.differs_from[0].rows.add({16, 31});
+  slot.differs_from[0].rows.add({336, 351});
+  slot.differs_from[2].number = 6;
+  slot.differs_from[2].rows.add({0, 999});
+  const row_set known = rows_since(slot, 7);
+  const std::vector<row_band> from_7(known.begin(), known.end());
+  EXPECT_EQ(from_7, (std::vector<row_band>{{16, 31}, {336, 351}}));
+  EXPECT_EQ(rows_since(slot, 6), row_set::all(480)) << "rows beyond the frame";
+  EXPECT_EQ(rows_since(slot, 5), row_set::all(480)) << "a frame it knows nothing about";
+  EXPECT_EQ(rows_since(slot, 0), row_set::all(480)) << "nothing held";
+  EXPECT_EQ(rows_since(slot, 7).span(), (row_band{16, 351}));
 }

@@ -8,6 +8,9 @@
 //   still  - draws the known page, then waits for keys for ever (automatic presentation)
 //   moving - draws the known page, then changes one pixel and presents the page by hand
 //            about 30 times a second, like the timed command entry
+//   rows   - draws the rows page and presents it by hand about 30 times a second, the clock
+//            row counting the passes, each letter typed changing the typed line and the marked
+//            rows; Enter stops the clock and prints "stopped" and the clock's passes
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -41,6 +44,15 @@ void draw_known_page() {
   event_check(4);
   print_text(presentation_title, false);
   event_check(5);
+}
+
+void print_row(int row, const std::string& text) {
+  set_color(uint32_t(rows_page_foreground(row)), 0, 0, 3);
+  event_check(60);
+  locate_cursor(row, 1, 0, 0, 0, 3);
+  event_check(61);
+  print_text(text, false);
+  event_check(62);
 }
 
 void say(const char* text) {
@@ -98,6 +110,30 @@ void script() {
       event_check(51);
       platform::sleep_ms(33);
       event_check(52);
+    }
+  }
+  if (mode == "rows") {
+    set_screen_mode(12, 0, 0, 0, 0, 1);
+    event_check(70);
+    std::string typed;
+    for (int row = 1; row <= 30; ++row) print_row(row, rows_page_line(row, typed));
+    for (uint32_t passes = 0;; ++passes) {
+      const int32_t code = key_hit();
+      event_check(71);
+      if (code >= 'a' && code <= 'z') {
+        typed += char(code);
+        print_row(rows_typed_row, rows_page_line(rows_typed_row, typed));
+        for (const int row : rows_marked_rows) print_row(row, rows_page_line(row, typed));
+      }
+      print_row(rows_clock_row, rows_clock_line(passes));
+      present_frame();
+      event_check(72);
+      if (code == 13) {
+        say(("stopped " + std::to_string(passes)).c_str());
+        wait_for_keys_for_ever();
+      }
+      platform::sleep_ms(33);
+      event_check(73);
     }
   }
   if (mode == "pause") {
