@@ -8,7 +8,7 @@ The program's folders are floors, each including only from itself and the floors
     screen/  input/                 side by side on base/, neither includes the other
     present/                        frame hand-off and window placement, on screen/
     runtime/                        start-up, threads, program end, the front-end seam
-    game/    window/  term/         the script and the front ends, side by side on runtime/
+    game/    window/  term/  web/   the script and the front ends, side by side on runtime/
 
 Only "..." includes of a file under one of these folders are looked at; tests/, bench/ and
 tools/ may include anything. Usage: check-includes.py [source root] (default: this checkout).
@@ -28,6 +28,7 @@ MAY_INCLUDE = {
     "game": CORE | {"game"},
     "window": CORE | {"window"},
     "term": CORE | {"term"},
+    "web": CORE | {"web"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
