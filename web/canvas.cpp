@@ -11,7 +11,7 @@ constexpr const char* vertex_source = R"(
 attribute vec2 corner;
 varying vec2 place;
 void main() {
-  place = vec2(corner.x, 1.0 - corner.y) * 0.5 + 0.5;
+  place = vec2(corner.x * 0.5 + 0.5, 0.5 - corner.y * 0.5);
   gl_Position = vec4(corner, 0.0, 1.0);
 })";
 

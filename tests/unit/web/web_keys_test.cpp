@@ -41,7 +41,7 @@ TEST(WebKeys, KeyEventsGiveTheirCodes) {
       {"keypad 5, Num Lock off", "Numpad5", "Clear", false, 0},
       {"keypad plus", "NumpadAdd", "+", false, '+'},
       {"F1", "F1", "F1", false, 15104},
-      {"F9", "F9", "F9", false, 16896},
+      {"F9", "F9", "F9", false, 17152},
       {"F10", "F10", "F10", false, 17408},
       {"F11", "F11", "F11", false, 34048},
       {"F12", "F12", "F12", false, 34304},
