@@ -16,6 +16,7 @@ const gloamPage = (() => {
   const programArguments = address.searchParams.getAll('arg');
   let mode = 0;
   let ended = false;
+  let criticalShown = false;
 
   // Window mode: the frame scaled by the largest whole factor that fits, for crisp pixels.
   // Full screen: stretched over the screen (mode 1) or as large as fits in its proportions
@@ -44,7 +45,8 @@ const gloamPage = (() => {
   function setMode(newMode, smooth) {
     mode = newMode;
     body.dataset.mode = String(mode);
-    body.dataset.smooth = String(smooth);
+    // Smooth scaling is full screen's only; a window shows the frame's pixels whole.
+    body.dataset.smooth = String(mode === 0 ? 0 : smooth);
     if (mode !== 0 && !document.fullscreenElement) {
       document.documentElement.requestFullscreen().catch(() => {});
     } else if (mode === 0 && document.fullscreenElement) {
@@ -70,7 +72,8 @@ const gloamPage = (() => {
   function showEnd(code) {
     if (ended) return;
     ended = true;
-    box.hidden = true;
+    // A box the program asked for goes with it; a trap's critical error stays beside the end.
+    if (!criticalShown) box.hidden = true;
     document.getElementById('end-code').textContent = 'Exit code ' + code;
     end.hidden = false;
     end.dataset.code = String(code);
@@ -87,6 +90,7 @@ const gloamPage = (() => {
   function trapped(message, runtimeAlive) {
     if (ended) return;
     showBox('Critical Error', criticalText(message), 0);
+    criticalShown = true;
     document.getElementById('box-ok').onclick = () => { box.hidden = true; };
     if (runtimeAlive && Module._gloam_end_after_trap) {
       try { Module._gloam_end_after_trap(2); return; } catch (e) { /* the runtime is gone too */ }
@@ -112,7 +116,12 @@ const gloamPage = (() => {
   window.addEventListener('pagehide', () => {
     if (!ended && Module._gloam_request_close) Module._gloam_request_close();
   });
-  window.addEventListener('error', (event) => trapped(event.message || String(event.error), true));
+  // A worker's trap reaches the page as an error event that carries the worker's own error
+  // event.
+  window.addEventListener('error', (event) => {
+    const inner = event.error && event.error.message;
+    trapped(inner || event.message || String(event.error), true);
+  });
 
   window.Module = {
     arguments: programArguments,

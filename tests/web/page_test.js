@@ -34,16 +34,17 @@ function waitForBox(page) {
   return h.waitUntil('a box', () => boxShown(page), (box) => box !== null, { show: JSON.stringify });
 }
 
-// Each key: what the keys program takes from key_hit and read_key.
+// Each key: what the keys program takes from key_hit and read_key (a character alone, or 0 and
+// the scan code).
 const keyCases = [
-  { name: 'a letter', press: ['KeyA'], lines: ['hit 97', 'read 97 30', 'hit -97'] },
-  { name: 'Shift and a letter', press: ['Shift+KeyA'], lines: ['hit 100304', 'hit 65', 'read 65 30', 'hit -65', 'hit -100304'] },
-  { name: 'Ctrl+letter, kept from the browser', press: ['Control+KeyW'], lines: ['hit 100306', 'hit 119', 'read 23 17'] },
-  { name: 'Backspace, kept from the browser', press: ['Backspace'], lines: ['hit 8', 'read 8 14'] },
-  { name: 'Tab, kept from the browser', press: ['Tab'], lines: ['hit 9', 'read 9 15'] },
+  { name: 'a letter', press: ['KeyA'], lines: ['hit 97', 'read 97', 'hit -97'] },
+  { name: 'Shift and a letter', press: ['Shift+KeyA'], lines: ['hit 100304', 'hit 65', 'read 65', 'hit -65', 'hit -100304'] },
+  { name: 'Ctrl+letter, kept from the browser', press: ['Control+KeyW'], lines: ['hit 100306', 'hit 119', 'read 23'] },
+  { name: 'Backspace, kept from the browser', press: ['Backspace'], lines: ['hit 8', 'read 8'] },
+  { name: 'Tab, kept from the browser', press: ['Tab'], lines: ['hit 9', 'read 9'] },
   { name: 'F1, kept from the browser', press: ['F1'], lines: ['hit 15104', 'read 0 59'] },
   { name: 'Up', press: ['ArrowUp'], lines: ['hit 18432', 'read 0 72'] },
-  { name: 'Enter on the keypad', press: ['NumpadEnter'], lines: ['hit 13', 'read 13 28'] },
+  { name: 'Enter on the keypad', press: ['NumpadEnter'], lines: ['hit 13', 'read 13'] },
   { name: 'Alt+letter', press: ['Alt+KeyX'], lines: ['hit 100308', 'hit 120', 'read 0 45'] },
 ];
 
