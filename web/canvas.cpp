@@ -1,8 +1,11 @@
 #include "web/canvas.h"
 
 #include <GLES2/gl2.h>
+
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -78,7 +81,8 @@ bool open_canvas() {
   return true;
 }
 
-void draw_frame(const uint32_t* pixels, int32_t width, int32_t height) {
+void draw_frame(const uint32_t* pixels, int32_t width, int32_t height, row_band rows) {
+  if (rows.empty()) return;
   if (width != texture_width || height != texture_height) {
     emscripten_set_canvas_element_size("#screen", width, height);
     glViewport(0, 0, width, height);
@@ -87,7 +91,9 @@ void draw_frame(const uint32_t* pixels, int32_t width, int32_t height) {
     texture_height = height;
     EM_ASM({ gloamPage.layout(); });
   } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    const int32_t first = std::max(rows.first, 0), last = std::min(rows.last, height - 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, last - first + 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels + static_cast<size_t>(first) * width);
   }
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }

@@ -1,5 +1,5 @@
 // The browser front end: the page's thread (the process's first) draws frames into the canvas
-// on each animation frame, takes the page's key events and shows message boxes over the
+// on a 16 ms tick, takes the page's key events and shows message boxes over the
 // canvas. It never waits: the page's thread must come back to the browser for its events.
 #include "runtime/front_end.h"
 
@@ -44,6 +44,7 @@ class keys_down {
 
 keys_down held;
 bool box_shown = false;
+int64_t drawn_number = 0;  // the number of the frame the canvas shows
 front_end::box_buttons shown_buttons = front_end::box_buttons::ok;
 
 // The page's script keeps the lock state of the last key event (KeyboardEvent's
@@ -120,15 +121,18 @@ void show_waiting_box() {
          box.text.c_str(), box.buttons == front_end::box_buttons::yes_no ? 1 : 0);
 }
 
-// Each animation frame: a box asked for, and the newest frame when there is a newer one than
-// the canvas shows (the canvas keeps its picture otherwise, and during a pause).
-void on_animation_frame() {
+// Each tick: a box asked for, and the newest frame when there is a newer one than the canvas
+// shows (the canvas keeps its picture otherwise, and during a pause).
+void on_tick() {
   show_waiting_box();
   if (flags.program_paused.load() || !newer_frame_waits()) return;
   const window_take take = take_frame_for_window();
   if (take.taken < 0 || !take.newly_taken) return;
   const frame_slot& slot = hand_off.frame_slots[static_cast<size_t>(take.taken)];
-  draw_frame(slot.rgba.data(), slot.width, slot.height);
+  // After the frame made just before it, only the rows it changed are new.
+  const row_band rows = drawn_number == slot.previous_number ? slot.changed : row_band{0, slot.height - 1};
+  drawn_number = slot.mark.number;
+  draw_frame(slot.rgba.data(), slot.width, slot.height, rows);
 }
 
 }  // namespace
@@ -184,8 +188,10 @@ void run(int, char**) {
   emscripten_set_keyup_callback(page, nullptr, EM_FALSE, on_key_up);
   emscripten_set_blur_callback(page, nullptr, EM_FALSE, on_blur);
   EM_ASM({ gloamPage.started(); });
-  // The animation frames drive the page's thread from here on; run never returns.
-  emscripten_set_main_loop(on_animation_frame, 0, EM_TRUE);
+  // A timer drives the page's thread from here on, about every 16 ms; run never returns. Not
+  // the animation frames: asking for every one keeps the browser painting 60 times a second,
+  // where a canvas drawn from a timer costs a paint only when a new frame was drawn.
+  emscripten_set_main_loop(on_tick, 60, EM_TRUE);
 }
 
 }  // namespace front_end

@@ -51,9 +51,11 @@ int main(int argc, char** argv) {
   for (int row = 1; row <= grid.rows; ++row) {
     for (int column = 1; column <= grid.columns; ++column) put_utf8(cp437_unicode(grid.at(row, column).ch));
     std::putchar('\t');
-    for (int column = 1; column <= grid.columns; ++column) std::putchar(colour_digit(grid.at(row, column).fg));
+    for (int column = 1; column <= grid.columns; ++column)
+      std::putchar(colour_digit(grid.at(row, column).fg));
     std::putchar('\t');
-    for (int column = 1; column <= grid.columns; ++column) std::putchar(colour_digit(grid.at(row, column).bg));
+    for (int column = 1; column <= grid.columns; ++column)
+      std::putchar(colour_digit(grid.at(row, column).bg));
     std::putchar('\n');
   }
   return 0;
