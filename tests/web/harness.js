@@ -45,10 +45,11 @@ async function launchBrowser() {
   });
 }
 
-// A page with its console kept (the test programs print there) and the page's own errors
-// failing the test.
-async function openPage(browser, address) {
+// A page with its console kept (the test programs print there); beforeScripts runs in it before
+// the page's own scripts.
+async function openPage(browser, address, beforeScripts = null) {
   const page = await browser.newPage();
+  if (beforeScripts) await page.evaluateOnNewDocument(beforeScripts);
   await page.setViewport({ width: 1024, height: 768 });
   page.consoleLines = [];
   page.on('console', (message) => page.consoleLines.push(message.text()));
