@@ -158,5 +158,12 @@ const gloamPage = (() => {
   }
   if (window.crossOriginIsolated) sessionStorage.removeItem('gloamIsolating');
 
-  return { setMode, showBox, hideBox, layout, started: () => { layout(); canvas.focus(); } };
+  // The program runs (its threads have started): the page is the game's from here on.
+  function started() {
+    body.dataset.running = '1';
+    layout();
+    canvas.focus();
+  }
+
+  return { setMode, showBox, hideBox, layout, started };
 })();

@@ -1,6 +1,6 @@
 // The page's own behaviour: the keys as the browser reports them, kept from the browser; boxes
 // answered by a key and by a click; a trap and a critical error; Alt+Enter's full-screen cycle;
-// Ctrl+Break and the end; a host that sends no isolation headers.
+// Ctrl+Break and the end; leaving the page; a host that sends no isolation headers.
 'use strict';
 
 const h = require('./harness');
@@ -159,6 +159,15 @@ async function pressChord(page, chord) {
       }
       // The intro is still there: Alt+Enter reached neither queue.
       await h.waitForScreen(page, 'the intro after Alt+Enter', (s) => h.rowReads(s, 7, 'right?'));
+      await page.close();
+    }],
+
+    ['leaving the page ends the program as a close does', async () => {
+      const page = await programPage('e2e_lifecycle_program', 'waits');
+      await h.waitUntil('the program', () => page.evaluate(() => document.body.dataset.running), (r) => r === '1');
+      await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false })));
+      const end = await h.waitForEnd(page);
+      h.check(end.code === 0, JSON.stringify(end));
       await page.close();
     }],
 
