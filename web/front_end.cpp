@@ -1,5 +1,5 @@
 // The browser front end: the page's thread (the process's first) draws frames into the canvas
-// on a 16 ms tick, takes the page's key events and shows message boxes over the
+// on a timer tick, takes the page's key events and shows message boxes over the
 // canvas. It never waits: the page's thread must come back to the browser for its events.
 #include "runtime/front_end.h"
 
@@ -72,8 +72,28 @@ uint8_t key_number(const EmscriptenKeyboardEvent* event) {
   return static_cast<uint8_t>(event->keyCode & 0xFF);
 }
 
+// The tick's interval: 16 ms while frames come or keys are typed, 100 ms once the page has
+// been still for a second (the intro, a help screen, the end prompt), so that a still page
+// wakes the page's thread ten times a second, not sixty. A key brings the short tick back
+// before its frame is built.
+constexpr int busy_tick_ms = 16, still_tick_ms = 100, still_after_ms = 1000;
+int tick_ms = busy_tick_ms;  // the interval the main loop starts with
+double last_activity_ms = 0;
+
+void set_tick(int ms) {
+  if (ms == tick_ms) return;
+  tick_ms = ms;
+  emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, ms);
+}
+
+void note_activity() {
+  last_activity_ms = emscripten_get_now();
+  set_tick(busy_tick_ms);
+}
+
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
   note_lock_state();
+  note_activity();
   // The system's own shortcuts stay the system's.
   if (event->metaKey) return EM_FALSE;
   const int32_t code = dom_key_code(event->code, event->key, event->ctrlKey);
@@ -125,7 +145,11 @@ void show_waiting_box() {
 // shows (the canvas keeps its picture otherwise, and during a pause).
 void on_tick() {
   show_waiting_box();
-  if (flags.program_paused.load() || !newer_frame_waits()) return;
+  if (flags.program_paused.load() || !newer_frame_waits()) {
+    if (emscripten_get_now() - last_activity_ms > still_after_ms) set_tick(still_tick_ms);
+    return;
+  }
+  note_activity();
   const window_take take = take_frame_for_window();
   if (take.taken < 0 || !take.newly_taken) return;
   const frame_slot& slot = hand_off.frame_slots[static_cast<size_t>(take.taken)];
@@ -188,10 +212,10 @@ void run(int, char**) {
   emscripten_set_keyup_callback(page, nullptr, EM_FALSE, on_key_up);
   emscripten_set_blur_callback(page, nullptr, EM_FALSE, on_blur);
   EM_ASM({ gloamPage.started(); });
-  // A timer drives the page's thread from here on, about every 16 ms; run never returns. Not
-  // the animation frames: asking for every one keeps the browser painting 60 times a second,
-  // where a canvas drawn from a timer costs a paint only when a new frame was drawn.
-  emscripten_set_main_loop(on_tick, 60, EM_TRUE);
+  // A timer drives the page's thread from here on; run never returns. Not the animation
+  // frames: asking for every one keeps the browser painting 60 times a second, where a canvas
+  // drawn from a timer costs a paint only when a new frame was drawn.
+  emscripten_set_main_loop(on_tick, 1000 / busy_tick_ms, EM_TRUE);
 }
 
 }  // namespace front_end
