@@ -80,7 +80,7 @@ void end_on_division_by_zero() {
 int raise_error(int number) {
   std::string caption, text;
   if (find_critical(number, caption, text)) {
-    front_end::message_box(caption, text, front_end::box_buttons::ok);
+    show_message_box(caption, text, front_end::box_buttons::ok);
     platform::exit_process(exit_code_critical_error);
   }
   if (flags.pending_error.load() == 0) {
@@ -97,7 +97,7 @@ void report_error() {
   const int number = flags.pending_error.load();
   const std::string body = "Line:" + std::to_string(error_line) + "\n" + error_text(number) + "\nContinue?";
   const std::string caption = "Unhandled Error #" + std::to_string(number);
-  if (front_end::message_box(caption, body, front_end::box_buttons::yes_no) == front_end::box_answer::yes) {
+  if (show_message_box(caption, body, front_end::box_buttons::yes_no) == front_end::box_answer::yes) {
     flags.pending_error = 0;
     return;
   }

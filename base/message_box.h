@@ -1,7 +1,6 @@
-// Message boxes: runtime error reports and alerts. Every front end shows them its own way (the
-// window as a box of its own above the game, a terminal on its own screen), so the function is
-// declared here, where the lowest floors can call it, and defined by the front end the
-// program links (the tests link a fake).
+// Message boxes for the floors below the front end: runtime error reports and alerts, which any
+// thread may ask for. The front end shows them its own way (front_end::message_box,
+// runtime/front_end.h); the runtime routes them there at start-up, before other threads run.
 #pragma once
 
 #include <string_view>
@@ -11,9 +10,15 @@ namespace front_end {
 enum class box_buttons { ok, yes_no };
 enum class box_answer { ok, yes, no };
 
-// Shows a modal box with caption and text and waits for the answer. Any thread; the front
-// end keeps running meanwhile. Without a display: caption and text on standard error, and
-// the answer no (or ok).
-box_answer message_box(std::string_view caption, std::string_view text, box_buttons buttons);
-
 }  // namespace front_end
+
+using box_function = front_end::box_answer (*)(std::string_view caption, std::string_view text,
+                                               front_end::box_buttons buttons);
+
+// Where show_message_box sends its boxes. Start-up (and tests), while one thread runs.
+void route_message_boxes(box_function show);
+
+// Shows a modal box with caption and text and waits for the answer. Any thread. Before a route
+// is set: caption and text on standard error, and the answer no (or ok).
+front_end::box_answer show_message_box(std::string_view caption, std::string_view text,
+                                       front_end::box_buttons buttons);

@@ -1,13 +1,13 @@
-// The terminal's reading of frames as cells beside its floor, one memcmp of the frame's
-// 1,228,800 bytes: a frame of 2,400 cells of text read whole (the first frame, or one after a
-// clear), and a frame in which only the clock's cells changed. The alternative, a text shadow
-// kept by the printing code, would save at most this cost.
+// The terminal's reading of frames as cells (read_glyph on the frame's colour indexes) beside
+// its floor, one memcmp of the frame's 307,200 indexes: a frame of 2,400 cells of text read
+// whole (the first frame, or one after a clear), and a frame in which only the clock's cells
+// changed. The alternative, a text shadow kept by the printing code, would save at most this
+// cost.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
-#include "present/frame_convert.h"
 #include "present/mode_switch.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
@@ -20,14 +20,13 @@ constexpr size_t frame_pixels = 640 * 480;
 
 // A page full of text in several colours and a copy with the clock's text changed.
 struct text_frames {
-  std::vector<uint32_t> full, clock_changed;
+  std::vector<uint8_t> full, clock_changed;
 };
 
-std::vector<uint32_t> page_frame() {
+// The page's colour indexes, as a frame carries them.
+std::vector<uint8_t> page_frame() {
   const surface& page = display_surface();
-  std::vector<uint32_t> pixels(frame_pixels);
-  convert_indexed_pixels(page.pixels, frame_pixels, page.palette, pixels.data());
-  return pixels;
+  return {page.pixels, page.pixels + frame_pixels};
 }
 
 text_frames make_frames() {
@@ -69,9 +68,9 @@ BENCHMARK(read_frame_where_the_clock_changed);
 
 void floor_memcmp_frame(benchmark::State& state) {
   const text_frames frames = make_frames();
-  const std::vector<uint32_t> copy = frames.full;
+  const std::vector<uint8_t> copy = frames.full;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(std::memcmp(frames.full.data(), copy.data(), frame_pixels * sizeof(uint32_t)));
+    benchmark::DoNotOptimize(std::memcmp(frames.full.data(), copy.data(), frame_pixels));
   }
 }
 BENCHMARK(floor_memcmp_frame);

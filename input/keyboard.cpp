@@ -1,6 +1,7 @@
 #include "input/keyboard.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -21,6 +22,15 @@ struct keyboard_pipeline {
 };
 
 keyboard_pipeline pipeline;
+
+// Set at start-up, before the threads that read them run; atomic all the same, as tests set them
+// again between runs.
+std::atomic<void (*)()> full_screen_switch{nullptr};
+struct keyboard_state_source {
+  std::atomic<key_state (*)()> keys_now{nullptr};
+  std::atomic<lock_state (*)()> locks_now{nullptr};
+};
+keyboard_state_source key_source;
 
 bool held_locked(int32_t code) {
   return std::find(pipeline.held_keys.begin(), pipeline.held_keys.end(), code) != pipeline.held_keys.end();
@@ -47,6 +57,16 @@ void remove_held(int32_t code) {
 
 int32_t normalised(int32_t code) {
   return code == 0 ? key_code_zero_char : code;
+}
+
+key_state read_keys() {
+  const auto keys_now = key_source.keys_now.load();
+  return keys_now ? keys_now() : key_state{};
+}
+
+lock_state read_locks() {
+  const auto locks_now = key_source.locks_now.load();
+  return locks_now ? locks_now() : lock_state{};
 }
 
 // Presses the lock key when its toggle is on and held_keys does not show it, releases it
@@ -87,7 +107,19 @@ key_press_result press_key(int32_t code) {
   // The program thread's waits sleep until a key press: a key for read_key, sleep_wake for
   // wait_key, the pause or its end for the checkpoint.
   platform::wake_sleepers();
+  if (result == key_press_result::switch_full_screen) {
+    if (auto switch_full_screen = full_screen_switch.load()) switch_full_screen();
+  }
   return result;
+}
+
+void hand_full_screen_to(void (*switch_full_screen)()) {
+  full_screen_switch = switch_full_screen;
+}
+
+void read_key_state_from(key_state (*keys_now)(), lock_state (*locks_now)()) {
+  key_source.keys_now = keys_now;
+  key_source.locks_now = locks_now;
 }
 
 void release_key(int32_t code) {
@@ -118,7 +150,7 @@ void keyboard_start() {
   flags.program_paused = 0;
   flags.sleep_wake = 0;
 
-  const platform::key_state keys = platform::query_key_state();
+  const key_state keys = read_keys();
   if (keys.scroll_lock_down) press_key(key_scroll_lock);
   const struct {
     bool down;
@@ -139,7 +171,7 @@ void keyboard_start() {
 }
 
 void poll_lock_keys() {
-  const platform::lock_state locks = platform::query_lock_state();
+  const lock_state locks = read_locks();
   follow_lock(key_caps_lock, locks.caps_lock_on);
   follow_lock(key_num_lock, locks.num_lock_on);
 }

@@ -23,9 +23,36 @@ constexpr int32_t key_break = 100318;
 // asks for the next full-screen mode, which only the front end can carry out.
 enum class key_press_result { none, switch_full_screen };
 
-// The two entry points of the pipeline; they run one at a time (any thread).
+// The two entry points of the pipeline; they run one at a time (any thread). A press that asks
+// for full screen goes on to the switch given to hand_full_screen_to.
 key_press_result press_key(int32_t code);
 void release_key(int32_t code);
+
+// The front end's full-screen switch, which press_key calls (after the pipeline's lock is let
+// go) for Alt+Enter. nullptr, as at the start: Alt+Enter does nothing.
+void hand_full_screen_to(void (*switch_full_screen)());
+
+// Toggle state of the lock keys and down state of the six modifier keys, as the front end
+// knows them now. All false where it cannot know them.
+struct key_state {
+  bool caps_lock_on = false;
+  bool num_lock_on = false;
+  bool scroll_lock_down = false;
+  bool shift_left = false, shift_right = false;
+  bool ctrl_left = false, ctrl_right = false;
+  bool alt_left = false, alt_right = false;
+};
+// Toggle state of Caps Lock and Num Lock now, for a poll on every other housekeeping pass.
+// Where the window system reports lock changes it follows those reports and waits for nothing;
+// elsewhere it asks.
+struct lock_state {
+  bool caps_lock_on = false;
+  bool num_lock_on = false;
+};
+// Where keyboard_start and poll_lock_keys read the keyboard's state: the front end's
+// (front_end::query_key_state and query_lock_state), which the runtime routes here at start-up.
+// Before a route is set every key reads as up and every lock as off. One thread running.
+void read_key_state_from(key_state (*keys_now)(), lock_state (*locks_now)());
 
 // Whether code is in held_keys, the keys now held down in the order of pressing.
 bool key_is_held(int32_t code);

@@ -1,6 +1,8 @@
 // The platform seam: the operating-system services the runtime calls on, and nothing of a
-// window or a terminal. One line of duty per function. The real implementation lives in
-// platform/*.cpp (Linux, the key state from X11; or Windows); tests link tests/fakes/fake_platform.cpp.
+// window or a terminal (what a front end knows, such as the keyboard's state, is the front
+// end's: runtime/front_end.h). One line of duty per function. The build links the files of
+// one platform (platform/<name>.cmake names them: posix.cpp and linux.cpp, or win32.cpp);
+// tests link tests/fakes/fake_platform.cpp.
 #pragma once
 
 #include <cstdint>
@@ -60,27 +62,6 @@ std::string program_path();
 
 // Changes the working directory; false on failure.
 bool change_directory(const std::string& path);
-
-// Toggle state of the lock keys and down state of the six modifier keys, as the keyboard
-// has them now. All false when no keyboard state can be read.
-struct key_state {
-  bool caps_lock_on = false;
-  bool num_lock_on = false;
-  bool scroll_lock_down = false;
-  bool shift_left = false, shift_right = false;
-  bool ctrl_left = false, ctrl_right = false;
-  bool alt_left = false, alt_right = false;
-};
-key_state query_key_state();
-
-// Toggle state of Caps Lock and Num Lock now, for a poll on every other housekeeping pass.
-// Where the window system reports lock changes it follows those reports and waits for nothing;
-// elsewhere it asks.
-struct lock_state {
-  bool caps_lock_on = false;
-  bool num_lock_on = false;
-};
-lock_state query_lock_state();
 
 // Routes the arithmetic-fault signal (integer division by zero) of any thread to handler.
 void route_arithmetic_fault(void (*handler)());

@@ -1,44 +1,24 @@
-// The browser (emscripten, WebAssembly with threads): clocks, sleeps woken through the
-// futex calls of the wasm atomics, the end of the process and the keyboard's lock state.
-#include "platform/web.h"
-
+// The browser's own services (emscripten, WebAssembly with threads), beside the POSIX ones of
+// posix.cpp: the page's clock, sleeps woken through the futex calls of the wasm atomics, and the
+// end of the process through emscripten_force_exit, since _exit on a worker ends that worker
+// alone. There is no program file, and no extended precision to ask for. An integer division by
+// zero traps rather than raising a signal: the page reports the trap (web/page.js).
 #include <emscripten.h>
 #include <emscripten/threading.h>
 
 #include <atomic>
+#include <chrono>
+#include <climits>
 #include <cstdio>
-#include <ctime>
 #include <thread>
+
+#include "platform/platform.h"
 
 namespace platform {
 
 // performance.now() of the page, which every worker reads against the same origin.
 int64_t monotonic_ms() {
   return static_cast<int64_t>(emscripten_get_now());
-}
-
-bool calendar_seconds(int64_t& seconds) {
-  const std::time_t now = std::time(nullptr);
-  if (now == static_cast<std::time_t>(-1)) return false;
-  seconds = static_cast<int64_t>(now);
-  return true;
-}
-
-bool local_time_of_day(int64_t seconds, int& hour, int& minute, int& second) {
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm local{};
-  if (!localtime_r(&t, &local)) return false;
-  hour = local.tm_hour;
-  minute = local.tm_min;
-  second = local.tm_sec;
-  return true;
-}
-
-void sleep_ms(int ms) {
-  if (ms <= 0)
-    std::this_thread::yield();
-  else
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 namespace {
@@ -70,7 +50,7 @@ void sleep_until_woken(uint32_t mark, int ms) {
 
 void wake_sleepers() {
   ++wake_count;
-  if (sleepers.load() > 0) emscripten_futex_wake(&wake_count, INT32_MAX);
+  if (sleepers.load() > 0) emscripten_futex_wake(&wake_count, INT_MAX);
 }
 
 namespace {
@@ -108,40 +88,12 @@ void exit_process(int code) {
   force_exit(code);
 }
 
-// The page has no program file and no working directory of its own to change to.
+// The page has no program file.
 std::string program_path() {
   return {};
 }
 
-bool change_directory(const std::string&) {
-  return false;
-}
-
-// An integer division by zero traps in WebAssembly: no signal reaches a handler, the program
-// ends, and the page shows the critical error.
-void route_arithmetic_fault(void (*)()) {}
-
 // WebAssembly has doubles only; long double is a software float of 128 bits already.
 void use_extended_precision() {}
-
-namespace {
-std::atomic<bool> caps_lock_on{false}, num_lock_on{false};
-}  // namespace
-
-void note_lock_state(lock_state state) {
-  caps_lock_on = state.caps_lock_on;
-  num_lock_on = state.num_lock_on;
-}
-
-key_state query_key_state() {
-  key_state state;
-  state.caps_lock_on = caps_lock_on.load();
-  state.num_lock_on = num_lock_on.load();
-  return state;
-}
-
-lock_state query_lock_state() {
-  return {caps_lock_on.load(), num_lock_on.load()};
-}
 
 }  // namespace platform

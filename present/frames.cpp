@@ -9,7 +9,6 @@
 #include "base/message_box.h"
 #include "platform/platform.h"
 #include "present/frame_convert.h"
-#include "present/window_state.h"
 #include "screen/surface.h"
 
 frame_hand_off hand_off;
@@ -106,15 +105,16 @@ bool snapshot_changed_page(int32_t& width, int32_t& height, int& colours, row_ba
   return true;
 }
 
-// Turns the snapshot into 32-bit pixels through the palette snapshot: the rows that changed
-// since this slot was last filled, or every row of a slot of another size. Every other slot
-// gets changed added to the rows it lacks.
+// Turns the snapshot into 32-bit pixels through the palette snapshot, and copies its colour
+// indexes beside them: the rows that changed since this slot was last filled, or every row of
+// a slot of another size. Every other slot gets changed added to the rows it lacks.
 void convert_snapshot(int index, int32_t width, int32_t height, row_band changed) {
   frame_slot& slot = hand_off.frame_slots[index];
   const size_t size = size_t(width) * size_t(height);
   row_band rows = band_union(builder.stale[index], changed);
   if (slot.rgba.size() < size || slot.width != width || slot.height != height) rows = {0, height - 1};
   if (slot.rgba.size() < size) slot.rgba.resize(size);
+  if (slot.indexes.size() < size) slot.indexes.resize(size);
   rows = {std::max(rows.first, 0), std::min(rows.last, height - 1)};
   slot.width = width;
   slot.height = height;
@@ -122,9 +122,10 @@ void convert_snapshot(int index, int32_t width, int32_t height, row_band changed
   slot.changed = changed;
   if (!rows.empty()) {
     const size_t start = size_t(rows.first) * size_t(width);
-    convert_indexed_pixels(builder.page_snapshot.data() + start,
-                           size_t(rows.last - rows.first + 1) * size_t(width),
-                           builder.palette_snapshot.data(), slot.rgba.data() + start);
+    const size_t count = size_t(rows.last - rows.first + 1) * size_t(width);
+    convert_indexed_pixels(builder.page_snapshot.data() + start, count, builder.palette_snapshot.data(),
+                           slot.rgba.data() + start);
+    std::memcpy(slot.indexes.data() + start, builder.page_snapshot.data() + start, count);
   }
   for (int i = 0; i < frame_slot_count; ++i)
     builder.stale[i] = i == index ? row_band{} : band_union(builder.stale[i], changed);
@@ -216,8 +217,8 @@ void build_frame() {
   if (hand_off.frame_pause_state.load() == frame_pause_idle) {
     const int index = take_build_slot();
     if (index < 0) {
-      front_end::message_box("Alert", "Software frame buffer: Failed to find available frame",
-                             front_end::box_buttons::ok);
+      show_message_box("Alert", "Software frame buffer: Failed to find available frame",
+                       front_end::box_buttons::ok);
       return;
     }
     int32_t width = 0, height = 0;
@@ -257,5 +258,4 @@ void frames_start() {
   std::destroy_at(&hand_off);
   std::construct_at(&hand_off);
   builder = builder_state{};
-  window_state_start();
 }

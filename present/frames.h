@@ -46,16 +46,19 @@ struct row_band {
 row_band band_union(row_band a, row_band b);
 
 // One frame: 32-bit pixels 0xAARRGGBB (bytes blue, green, red, alpha in memory), row after
-// row from the top left. The buffer grows when a larger frame needs it and never shrinks.
+// row from the top left, and the page's colour indexes they were made from, which a front
+// end that shows text reads instead (screen/text_view.h). The buffers grow when a larger
+// frame needs them and never shrink; both belong to whoever holds the slot, as its mark says.
 // Besides its pixels a frame says where it differs from the frame made before it, so that a
 // front end that shows that one need only take the changed rows.
 struct frame_slot {
   slot_mark mark;  // guarded by frame_slot_lock
   int32_t width = 0;
   int32_t height = 0;
-  std::vector<uint32_t> rgba;   // at least width * height pixels
-  int64_t previous_number = 0;  // the number of the frame made before this one; 0 for none
-  row_band changed;             // the rows that differ from that frame
+  std::vector<uint32_t> rgba;    // at least width * height pixels
+  std::vector<uint8_t> indexes;  // at least width * height colour indexes
+  int64_t previous_number = 0;   // the number of the frame made before this one; 0 for none
+  row_band changed;              // the rows that differ from that frame
 };
 
 // The hand-off's shared state (program, housekeeping and window threads). Every field starts
@@ -110,5 +113,5 @@ void present_frame();
 void auto_present();
 
 // Start-up (and tests, while no other thread runs): three free slots and every presentation
-// value at its start value, including the builder's and the window side's.
+// value at its start value, including the builder's.
 void frames_start();

@@ -1,22 +1,50 @@
-// The front-end seam: what runtime_main needs from a front end, the folder that shows the
-// game and takes its keys (window/: freeglut and OpenGL; term/: a terminal). Each front end
-// defines front_end::run and front_end::message_box, and the executable links one of them;
-// no front end includes another, and nothing below runtime/ includes a front end.
+// The front-end contract: everything between the runtime and a front end, the folder that shows
+// the game and takes its keys (window/: freeglut and OpenGL; term/: a terminal). A front end
+// includes this header (and its own); the program links exactly one front end, and no front end
+// includes another.
 //
-// Duties of a front end, each on its own thread (the process's first) unless noted:
-//   prepare   prepare() below, while the process still has one thread.
-//   start     run() below, after the runtime's threads have started.
-//   close     the user's request to close calls request_close().
-//   keys      press_key / release_key (input/keyboard.h) with PC key codes; a press that answers
-//             key_press_result::switch_full_screen is the front end's to carry out.
-//   frames    take_frame_for_window (present/frames.h) for the newest frame, plan_window and
-//             fullscreen_switch (present/window_state.h) for its size and full-screen requests.
-//   boxes     message_box (base/message_box.h), from any thread.
+// A front end provides (defines, in namespace front_end; each on the process's first thread
+// unless noted):
+//   prepare          before the runtime's threads start: settle process-wide settings, check
+//                    that the game can be shown at all.
+//   run              after they have started: open, then serve keys and frames until the end.
+//   usage            the text of --help.
+//   message_box      a runtime error report or alert, asked from any thread.
+//   query_key_state  the lock and modifier keys as the front end knows them now (start-up).
+//   query_lock_state Caps Lock and Num Lock now (the housekeeping thread, every other pass).
+//
+// A front end may call (any thread unless noted):
+//   press_key, release_key  a key went down or up, as a PC key code (input/keyboard.h, with
+//                           the codes' names); keys_down (input/keys_down.h) keeps one press
+//                           and one release per key for a key source that repeats or loses them.
+//   hand_full_screen_to     where Alt+Enter goes: a front end with full screen names its switch
+//                           (input/keyboard.h); without one Alt+Enter does nothing.
+//   request_close           the user asked to close the game.
+//   take_frame              the newest frame, a value the front end holds until it takes the
+//                           next; last_built_number tells a polling loop when to look.
+//   program_paused          Pause holds the game: the front end keeps the picture it shows.
+//   the box queue           runtime/box_queue.h: message_box for a front end whose loop cannot
+//                           block; its loop takes the box and answers it.
+// and, as every floor may, the operating-system services of platform/platform.h and the game's
+// font (screen/font.h). A front end with a window of its own keeps it at the frame's size and
+// cycles full screen with window/window_state.h (the window front end's pure part).
+//
+// A new front end is a folder with a CMakeLists.txt of its own (its library, and its program
+// through gloam_add_game_program), a line in cmake/floors.txt, and its name in GLOAM_FRONT_ENDS
+// of each platform that has it (platform/<name>.cmake).
 #pragma once
 
+#include <cstdint>
+#include <string_view>
+
 #include "base/message_box.h"
+#include "input/keyboard.h"
+#include "input/keys_down.h"
+#include "present/frames.h"
 
 namespace front_end {
+
+// ---- Provided by the front end ----
 
 // Settles what must be settled before other threads run (process-wide settings such as the
 // locale, which threads read without a lock) and checks that the front end can show the game
@@ -29,6 +57,41 @@ void run(int argc, char** argv);
 
 // The text of --help: how to start and play the game with this front end.
 const char* usage();
+
+// Shows a modal box with caption and text and waits for the answer. Any thread; the front
+// end keeps running meanwhile. Without a display: caption and text on standard error, and
+// the answer no (or ok).
+box_answer message_box(std::string_view caption, std::string_view text, box_buttons buttons);
+
+// The keyboard's lock toggles and modifier keys now, as far as the front end can know them;
+// all off where it cannot (a terminal reports characters, not keys). Start-up.
+key_state query_key_state();
+// Caps Lock and Num Lock now, without waiting on the display. Housekeeping thread.
+lock_state query_lock_state();
+
+// ---- Offered to the front end ----
+
+// A frame as the front end holds it: its pixels stay as they are until the front end takes
+// the next one (the builder never writes a frame the front end holds).
+struct held_frame {
+  const uint32_t* pixels = nullptr;  // width * height 0xAARRGGBB, rows from the top; nullptr: none yet
+  const uint8_t* indexes = nullptr;  // the page's colour indexes the pixels were made from, alike
+  int32_t width = 0, height = 0;
+  int64_t number = 0;           // larger is newer
+  int64_t previous_number = 0;  // the frame made before this one; 0 for none
+  row_band changed;             // the rows that differ from that frame
+  bool is_new = false;          // taken just now; false: the frame already held, again
+};
+// The newest frame: a newer one when one is ready, else the one already held. Front end's
+// thread only.
+held_frame take_frame();
+// The number of the last build, whether it made a frame or found the page unchanged: a loop
+// that polls takes a frame only when it has moved. Any thread.
+int64_t last_built_number();
+
+// Whether Pause holds the game now: the front end keeps the picture it shows until it ends.
+// Any thread.
+bool program_paused();
 
 }  // namespace front_end
 

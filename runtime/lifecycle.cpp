@@ -70,6 +70,9 @@ void request_close() {
 
 void prepare_runtime(int argc, char** argv) {
   front_end_thread = std::this_thread::get_id();
+  // The floors below ask the front end for boxes and the keyboard's state through these.
+  route_message_boxes(front_end::message_box);
+  read_key_state_from(front_end::query_key_state, front_end::query_lock_state);
   reset_runtime_flags();
   frames_start();
   const std::string folder = program_folder(platform::program_path());

@@ -1,27 +1,13 @@
+// Message boxes in the terminal: the box queue's boxes, drawn over the game.
 #include "term/box.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <cstdio>
-#include <mutex>
-#include <optional>
 #include <vector>
 
+#include "runtime/front_end.h"
 #include "term/terminal.h"
 
 namespace {
-
-std::atomic<bool> drawn_in_terminal{false};
-std::atomic<void (*)()> waker{nullptr};
-
-// One box at a time; a second asker waits for the first's answer.
-std::mutex asking;
-// The box and its answer, under the lock; the asker waits on answered.
-std::mutex lock;
-std::condition_variable answered;
-std::optional<pending_box> waiting;
-std::optional<front_end::box_answer> answer;
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -35,35 +21,6 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 }  // namespace
-
-void boxes_ready(bool ready) {
-  drawn_in_terminal = ready;
-}
-
-void set_box_waker(void (*wake)()) {
-  waker = wake;
-}
-
-bool box_waiting(pending_box& box) {
-  std::lock_guard hold(lock);
-  if (!waiting || answer) return false;
-  box = *waiting;
-  return true;
-}
-
-bool answer_box(int character) {
-  std::lock_guard hold(lock);
-  if (!waiting || answer) return false;
-  const bool yes = character == 'y' || character == 'Y' || character == 13 || character == 10;
-  const bool no = character == 'n' || character == 'N' || character == 27;
-  if (!yes && !no) return false;
-  if (waiting->buttons == front_end::box_buttons::ok)
-    answer = front_end::box_answer::ok;
-  else
-    answer = yes ? front_end::box_answer::yes : front_end::box_answer::no;
-  answered.notify_all();
-  return true;
-}
 
 void draw_box(const pending_box& box, int rows) {
   const std::vector<std::string> lines = lines_of(box.text);
@@ -98,22 +55,7 @@ void draw_box(const pending_box& box, int rows) {
 namespace front_end {
 
 box_answer message_box(std::string_view caption, std::string_view text, box_buttons buttons) {
-  const box_answer refused = buttons == box_buttons::ok ? box_answer::ok : box_answer::no;
-  if (!drawn_in_terminal.load()) {
-    std::fprintf(stderr, "%.*s\n%.*s\n", static_cast<int>(caption.size()), caption.data(),
-                 static_cast<int>(text.size()), text.data());
-    return refused;
-  }
-  std::lock_guard one_at_a_time(asking);
-  std::unique_lock hold(lock);
-  waiting = pending_box{std::string(caption), std::string(text), buttons};
-  answer.reset();
-  if (auto wake = waker.load()) wake();
-  answered.wait(hold, [] { return answer.has_value(); });
-  const box_answer given = *answer;
-  waiting.reset();
-  answer.reset();
-  return given;
+  return ask_queued_box(caption, text, buttons);
 }
 
 }  // namespace front_end

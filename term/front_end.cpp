@@ -18,10 +18,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
-#include "base/flags.h"
-#include "input/keyboard.h"
 #include "platform/platform.h"
-#include "present/frames.h"
 #include "term/box.h"
 #include "term/cells.h"
 #include "term/row_fit.h"
@@ -65,7 +62,6 @@ void watch_signals() {
 }
 
 void give_to_pipeline(const term_key& key) {
-  // Alt+Enter's answer, the next full-screen mode, means nothing in a terminal.
   for (const key_event& event : key.events) {
     if (event.press)
       press_key(event.code);
@@ -193,19 +189,19 @@ class terminal_view {
 
   void show_frame() {
     // During a pause the terminal keeps the picture it has, as the window does.
-    if (flags.program_paused.load()) return;
-    const int64_t built = hand_off.last_built_number.load();
+    if (front_end::program_paused()) return;
+    const int64_t built = front_end::last_built_number();
     if (built == last_built_) return;
     last_built_ = built;
-    const window_take take = take_frame_for_window();
-    if (take.taken < 0 || !take.newly_taken) return;
-    const frame_slot& slot = hand_off.frame_slots[static_cast<size_t>(take.taken)];
+    const front_end::held_frame frame = front_end::take_frame();
+    if (!frame.pixels || !frame.is_new) return;
     const int rows_before = cells_.rows();
     // After the frame made just before it, only the rows it changed need reading.
-    const row_band rows = read_number_ == slot.previous_number ? slot.changed : row_band{0, slot.height - 1};
-    read_number_ = slot.mark.number;
+    const row_band rows =
+        read_number_ == frame.previous_number ? frame.changed : row_band{0, frame.height - 1};
+    read_number_ = frame.number;
     const std::vector<int> changed =
-        cells_.read(slot.rgba.data(), slot.width, slot.height, rows.first, rows.last);
+        cells_.read(frame.indexes, frame.width, frame.height, rows.first, rows.last);
     if (!fits_) return;
     if (cells_.rows() != rows_before || lay_out_rows()) {
       redraw_all();
@@ -220,7 +216,7 @@ class terminal_view {
   }
 
   bool cell_is_blank(int row, int column) const {
-    const term_cell& cell = cells_.at(row * cells_.columns() + column);
+    const text_cell& cell = cells_.at(row * cells_.columns() + column);
     return cell.ch == ' ' && cell.bg == 0;
   }
 
@@ -333,6 +329,7 @@ void prepare(int, char**) {
 }
 
 void run(int, char**) {
+  // Alt+Enter's full screen means nothing in a terminal: no switch is handed over.
   set_box_waker(wake_loop);
   boxes_ready(true);
   terminal_view view;

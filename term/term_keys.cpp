@@ -2,7 +2,7 @@
 
 #include <curses.h>
 
-#include "input/keyboard.h"
+#include "runtime/front_end.h"
 
 namespace {
 

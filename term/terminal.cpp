@@ -14,7 +14,7 @@
 #include <curses.h>
 
 #include "platform/platform.h"
-#include "term/cp437.h"
+#include "screen/text_view.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ void restore_terminal() {
   if (mode_saved.load()) tcsetattr(STDIN_FILENO, TCSADRAIN, &mode_before);
 }
 
-void put_cell(int row, int column, const term_cell& cell) {
+void put_cell(int row, int column, const text_cell& cell) {
   write_cell(row, column, cell.ch, cell.fg, cell.bg);
 }
 

@@ -1,35 +1,37 @@
 #!/usr/bin/env python3
-"""Fails when an include of ours runs up a floor or across front ends.
+"""Fails when an include of ours runs up a floor or across to a folder beside it.
 
-The program's folders are floors, each including only from itself and the floors below it:
-
-    platform/                       operating-system services
-    base/                           flags, checkpoint, errors, the message-box seam
-    screen/  input/                 side by side on base/, neither includes the other
-    present/                        frame hand-off and window placement, on screen/
-    runtime/                        start-up, threads, program end, the front-end seam
-    game/    window/  term/  web/   the script and the front ends, side by side on runtime/
+The program's folders are floors, written once in cmake/floors.txt (which CMake builds them by):
+each line names a folder and the folders it stands on. A folder includes only from itself and
+from the folders below it, directly or through another; never from one above it or beside it.
 
 Only "..." includes of a file under one of these folders are looked at; tests/, bench/ and
 tools/ may include anything. Usage: check-includes.py [source root] (default: this checkout).
+The floors are read from the checkout the script belongs to.
 """
 import pathlib
 import re
 import sys
 
-CORE = {"platform", "base", "screen", "input", "present", "runtime"}
-MAY_INCLUDE = {
-    "platform": {"platform"},
-    "base": {"base", "platform"},
-    "screen": {"screen", "base", "platform"},
-    "input": {"input", "base", "platform"},
-    "present": {"present", "screen", "base", "platform"},
-    "runtime": CORE,
-    "game": CORE | {"game"},
-    "window": CORE | {"window"},
-    "term": CORE | {"term"},
-    "web": CORE | {"web"},
-}
+FLOORS = pathlib.Path(__file__).resolve().parent.parent / "cmake" / "floors.txt"
+
+
+def read_floors(path=FLOORS):
+    """Each folder with the folders it may include: itself and everything below it."""
+    may_include = {}
+    for line in path.read_text().splitlines():
+        line = line.split("#", 1)[0].strip()
+        if not line:
+            continue
+        folder, _, below = line.partition(":")
+        allowed = {folder.strip()}
+        for name in below.split():
+            allowed |= may_include[name]
+        may_include[folder.strip()] = allowed
+    return may_include
+
+
+MAY_INCLUDE = read_floors()
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 

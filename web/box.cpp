@@ -1,67 +1,60 @@
+// Message boxes on the page: the box queue's boxes (runtime/box_queue.h), shown by the page's
+// thread as an overlay over the canvas and answered by a button or a key. The asker, a worker,
+// sleeps on the queue's condition variable (a futex wait in the browser, woken within
+// microseconds); the page's thread only looks and answers and never waits, since it must come
+// back to the browser for the clicks and keys that answer.
 #include "web/box.h"
 
+#include <emscripten.h>
 #include <emscripten/threading.h>
 
-#include <atomic>
 #include <cstdio>
-#include <mutex>
-#include <optional>
+
+#include "runtime/box_queue.h"
+#include "runtime/front_end.h"
 
 namespace {
-
-// One box at a time; a second asker waits for the first's answer.
-std::mutex asking;
-// The box asked for, under the lock until the page's thread takes it.
-std::mutex lock;
-std::optional<pending_box> waiting;
-// The answer, 1 + box_answer, 0 while none; the asker sleeps on this word.
-std::atomic<uint32_t> answer_word{0};
-static_assert(std::atomic<uint32_t>::is_always_lock_free);
-
+bool shown = false;
 }  // namespace
 
-bool take_box(pending_box& box) {
-  std::lock_guard hold(lock);
-  if (!waiting) return false;
-  box = std::move(*waiting);
-  waiting.reset();
+void open_boxes() {
+  boxes_ready(true);
+}
+
+void show_waiting_box() {
+  pending_box box;
+  if (shown || !box_waiting(box)) return;
+  shown = true;
+  EM_ASM({ gloamPage.showBox(UTF8ToString($0), UTF8ToString($1), $2); }, box.caption.c_str(),
+         box.text.c_str(), box.buttons == front_end::box_buttons::yes_no ? 1 : 0);
+}
+
+bool box_shown() {
+  return shown;
+}
+
+bool answer_shown_box(int32_t code) {
+  if (!shown || !answer_box(code)) return false;
+  shown = false;
+  EM_ASM({ gloamPage.hideBox(); });
   return true;
 }
 
-void answer_box(front_end::box_answer answer) {
-  answer_word = 1 + static_cast<uint32_t>(answer);
-  emscripten_futex_wake(&answer_word, INT32_MAX);
-}
-
-bool answer_of_key(int32_t code, front_end::box_buttons buttons, front_end::box_answer& answer) {
-  const bool yes = code == 'y' || code == 'Y' || code == 13;
-  const bool no = code == 'n' || code == 'N' || code == 27;
-  if (!yes && !no) return false;
-  if (buttons == front_end::box_buttons::ok)
-    answer = front_end::box_answer::ok;
-  else
-    answer = yes ? front_end::box_answer::yes : front_end::box_answer::no;
-  return true;
+// A click on a button of the box shown: 0 ok, 1 yes, 2 no.
+extern "C" EMSCRIPTEN_KEEPALIVE void gloam_answer_box(int answer) {
+  answer_shown_box(answer == 2 ? 'n' : 'y');
 }
 
 namespace front_end {
 
 box_answer message_box(std::string_view caption, std::string_view text, box_buttons buttons) {
-  const box_answer refused = buttons == box_buttons::ok ? box_answer::ok : box_answer::no;
+  // The page's thread would wait for an answer only it can give: its box goes to the console.
   if (emscripten_is_main_browser_thread()) {
     std::fprintf(stderr, "%.*s\n%.*s\n", static_cast<int>(caption.size()), caption.data(),
                  static_cast<int>(text.size()), text.data());
-    return refused;
+    return buttons == box_buttons::ok ? box_answer::ok : box_answer::no;
   }
-  std::lock_guard one_at_a_time(asking);
-  answer_word = 0;
-  {
-    std::lock_guard hold(lock);
-    waiting = pending_box{std::string(caption), std::string(text), buttons};
-  }
-  uint32_t given = 0;
-  while ((given = answer_word.load()) == 0) emscripten_futex_wait(&answer_word, 0, 1000);
-  return static_cast<box_answer>(given - 1);
+  return ask_queued_box(caption, text, buttons);
 }
 
 }  // namespace front_end

@@ -1,23 +1,18 @@
-// Message boxes on the page. Any worker may ask for one and sleeps until it is answered; the
-// page's thread shows it as an overlay over the canvas and answers it from a button or a key.
-// The page's thread itself never waits for an answer: a box it asks for goes to the console.
+// Message boxes on the page, from the box queue: the page's thread shows the waiting box over
+// the canvas and gives it the keys until a key or a click answers it. Page's thread only.
 #pragma once
 
-#include <string>
+#include <cstdint>
 
-#include "base/message_box.h"
+// Boxes go to the page from now on (before, to the console).
+void open_boxes();
 
-struct pending_box {
-  std::string caption, text;
-  front_end::box_buttons buttons = front_end::box_buttons::ok;
-};
+// Shows the box waiting for an answer, if one waits and none is shown.
+void show_waiting_box();
 
-// The box waiting to be shown, if any; once taken it is not offered again. Page's thread.
-bool take_box(pending_box& box);
+// Whether a box is shown: every key goes to it.
+bool box_shown();
 
-// Answers the box shown. Page's thread.
-void answer_box(front_end::box_answer answer);
-
-// The answer a key gives the box shown: Y or Enter is yes (ok), N or Escape no (ok for a box
-// with one button); false for any other key, which the box ignores.
-bool answer_of_key(int32_t code, front_end::box_buttons buttons, front_end::box_answer& answer);
+// Answers the box shown with a key's code (Y or Enter yes, N or Escape no, either for ok) and
+// hides it; false when no box is shown or the key answers nothing.
+bool answer_shown_box(int32_t code);

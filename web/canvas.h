@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "present/frames.h"
+#include "runtime/front_end.h"
 
 // Makes the WebGL context of the canvas #screen; false when the browser gives none.
 bool open_canvas();

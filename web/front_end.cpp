@@ -1,66 +1,63 @@
 // The browser front end: the page's thread (the process's first) draws frames into the canvas
-// on a timer tick, takes the page's key events and shows message boxes over the
-// canvas. It never waits: the page's thread must come back to the browser for its events.
+// on a timer tick, takes the page's key events and shows message boxes over the canvas. It
+// never waits: the page's thread must come back to the browser for its events.
+//
+// Supports: the keys by their place (KeyboardEvent.code) and what they type, left and right
+// modifiers, the keypad with Num Lock on and off, Pause and Ctrl+Break, Caps Lock and Num Lock
+// as the key events report them; full screen in the same five steps as the window; boxes over
+// the canvas; the close on leaving the page; the end and traps shown by the page.
+// Does not support: the modifiers' and Scroll Lock's state before the first key event (a page
+// learns the keyboard only from its events); the program's path and working directory.
 #include "runtime/front_end.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <array>
+#include <atomic>
 #include <cstdio>
-#include <utility>
+#include <iterator>
 
-#include "base/flags.h"
-#include "input/keyboard.h"
-#include "platform/web.h"
-#include "present/frames.h"
-#include "present/window_state.h"
+#include "platform/platform.h"
 #include "web/box.h"
 #include "web/canvas.h"
 #include "web/web_keys.h"
 
 namespace {
 
-// The keys down on the page, by the browser's legacy key code (one per key), each with the code
-// it went down with. A held key repeats as presses, but a modifier goes down once; a release
-// of a key pressed before the page had the keyboard is not reported.
-class keys_down {
- public:
-  bool press(uint8_t key, int32_t code, bool modifier) {
-    if (modifier && codes_[key] != 0) return false;
-    codes_[key] = code;
-    return true;
-  }
-  int32_t release(uint8_t key) { return std::exchange(codes_[key], 0); }
-  void release_all() {
-    for (int32_t& code : codes_) {
-      if (code != 0) release_key(std::exchange(code, 0));
-    }
-  }
-
- private:
-  std::array<int32_t, 256> codes_{};
-};
-
 keys_down held;
-bool box_shown = false;
-int64_t drawn_number = 0;  // the number of the frame the canvas shows
-front_end::box_buttons shown_buttons = front_end::box_buttons::ok;
+int64_t drawn_number = 0;      // the number of the frame the canvas shows
+int64_t last_built_seen = -1;  // the build the tick last looked at
+
+// The lock state of the last key event, which the housekeeping thread reads.
+std::atomic<bool> caps_lock_on{false}, num_lock_on{false};
 
 // The page's script keeps the lock state of the last key event (KeyboardEvent's
 // getModifierState, which html5.h does not hand on): bit 0 Caps Lock, bit 1 Num Lock.
 void note_lock_state() {
   const int locks = EM_ASM_INT({ return Module.gloamLocks | 0; });
-  platform::note_lock_state({(locks & 1) != 0, (locks & 2) != 0});
+  caps_lock_on = (locks & 1) != 0;
+  num_lock_on = (locks & 2) != 0;
 }
 
-// Carries out Alt+Enter on the page: full screen (inside the key's handler, where the browser
-// allows it) or back, and the style that scales the canvas.
-void apply_full_screen() {
-  const int32_t request = window_side.fullscreen_request.exchange(fullscreen_none);
-  if (request != fullscreen_none) window_side.fullscreen_mode = request;
-  EM_ASM({ gloamPage.setMode($0, $1); }, window_side.fullscreen_mode.load(),
-         window_side.smooth_scaling.load() ? 1 : 0);
+// Full screen as the window cycles it with Alt+Enter: the page (0), then stretched sharp and
+// smooth, then proportions kept sharp and smooth (1 stretched, 2 kept), and back. Page's
+// thread (press_key calls the switch on the key handler's thread).
+struct page_mode {
+  int mode;
+  bool smooth;
+};
+constexpr page_mode page_modes[] = {{0, false}, {1, false}, {1, true}, {2, false}, {2, true}};
+int page_step = 0;
+
+void show_page_mode() {
+  const page_mode shown = page_modes[page_step];
+  EM_ASM({ gloamPage.setMode($0, $1); }, shown.mode, shown.smooth ? 1 : 0);
+}
+
+// Alt+Enter, inside the key's handler, where the browser allows full screen.
+void switch_full_screen() {
+  page_step = (page_step + 1) % static_cast<int>(std::size(page_modes));
+  show_page_mode();
 }
 
 bool is_modifier(int32_t code) {
@@ -97,21 +94,13 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
   // The system's own shortcuts stay the system's.
   if (event->metaKey) return EM_FALSE;
   const int32_t code = dom_key_code(event->code, event->key, event->ctrlKey);
-  if (box_shown) {
-    front_end::box_answer answer;
-    if (answer_of_key(code, shown_buttons, answer)) {
-      box_shown = false;
-      EM_ASM({ gloamPage.hideBox(); });
-      answer_box(answer);
-    }
+  // A box shown takes every key; those that answer nothing are dropped.
+  if (box_shown()) {
+    answer_shown_box(code);
     return EM_TRUE;
   }
   if (code == 0) return EM_FALSE;
-  if (held.press(key_number(event), code, is_modifier(code)) &&
-      press_key(code) == key_press_result::switch_full_screen) {
-    fullscreen_switch();
-    apply_full_screen();
-  }
+  if (held.press(key_number(event), code, is_modifier(code))) press_key(code);
   // Every key the game takes is kept from the browser: Backspace, Tab, F1, Ctrl+letter.
   return EM_TRUE;
 }
@@ -128,35 +117,27 @@ EM_BOOL on_key_up(int, const EmscriptenKeyboardEvent* event, void*) {
 
 // The page lost the keyboard: the keys held come up here, since their releases go elsewhere.
 EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
-  held.release_all();
+  held.release_all([](int32_t code) { release_key(code); });
   return EM_FALSE;
 }
 
-void show_waiting_box() {
-  pending_box box;
-  if (box_shown || !take_box(box)) return;
-  box_shown = true;
-  shown_buttons = box.buttons;
-  EM_ASM({ gloamPage.showBox(UTF8ToString($0), UTF8ToString($1), $2); }, box.caption.c_str(),
-         box.text.c_str(), box.buttons == front_end::box_buttons::yes_no ? 1 : 0);
-}
-
-// Each tick: a box asked for, and the newest frame when there is a newer one than the canvas
-// shows (the canvas keeps its picture otherwise, and during a pause).
+// Each tick: a box asked for, and the newest frame when a build has made a newer one than the
+// canvas shows (the canvas keeps its picture otherwise, and during a pause).
 void on_tick() {
   show_waiting_box();
-  if (flags.program_paused.load() || !newer_frame_waits()) {
+  const int64_t built = front_end::last_built_number();
+  if (front_end::program_paused() || built == last_built_seen) {
     if (emscripten_get_now() - last_activity_ms > still_after_ms) set_tick(still_tick_ms);
     return;
   }
+  last_built_seen = built;
+  const front_end::held_frame frame = front_end::take_frame();
+  if (!frame.pixels || !frame.is_new) return;
   note_activity();
-  const window_take take = take_frame_for_window();
-  if (take.taken < 0 || !take.newly_taken) return;
-  const frame_slot& slot = hand_off.frame_slots[static_cast<size_t>(take.taken)];
   // After the frame made just before it, only the rows it changed are new.
-  const row_band rows = drawn_number == slot.previous_number ? slot.changed : row_band{0, slot.height - 1};
-  drawn_number = slot.mark.number;
-  draw_frame(slot.rgba.data(), slot.width, slot.height, rows);
+  const row_band rows = drawn_number == frame.previous_number ? frame.changed : row_band{0, frame.height - 1};
+  drawn_number = frame.number;
+  draw_frame(frame.pixels, frame.width, frame.height, rows);
 }
 
 }  // namespace
@@ -169,20 +150,10 @@ EMSCRIPTEN_KEEPALIVE void gloam_request_close() {
   request_close();
 }
 
-// A click on a button of the box shown: 0 ok, 1 yes, 2 no.
-EMSCRIPTEN_KEEPALIVE void gloam_answer_box(int answer) {
-  if (!box_shown) return;
-  box_shown = false;
-  EM_ASM({ gloamPage.hideBox(); });
-  answer_box(static_cast<front_end::box_answer>(answer));
-}
-
 // The browser left full screen by itself (the player pressed Escape or left the page).
 EMSCRIPTEN_KEEPALIVE void gloam_left_full_screen() {
-  window_side.fullscreen_request = fullscreen_none;
-  window_side.fullscreen_mode = fullscreen_off;
-  window_side.smooth_scaling = false;
-  EM_ASM({ gloamPage.setMode(0, 0); });
+  page_step = 0;
+  show_page_mode();
 }
 
 // A worker of the program trapped (the page's thread learns it as an error event): the
@@ -202,6 +173,19 @@ const char* usage() {
 
 void prepare(int, char**) {}
 
+// A page knows the keyboard only from its key events: the lock state of the last one, and no
+// modifier down before the first.
+key_state query_key_state() {
+  key_state state;
+  state.caps_lock_on = caps_lock_on.load();
+  state.num_lock_on = num_lock_on.load();
+  return state;
+}
+
+lock_state query_lock_state() {
+  return {caps_lock_on.load(), num_lock_on.load()};
+}
+
 void run(int, char**) {
   if (!open_canvas()) {
     std::fputs("gloamfiend: this browser gives no WebGL\n", stderr);
@@ -211,6 +195,8 @@ void run(int, char**) {
   emscripten_set_keydown_callback(page, nullptr, EM_FALSE, on_key_down);
   emscripten_set_keyup_callback(page, nullptr, EM_FALSE, on_key_up);
   emscripten_set_blur_callback(page, nullptr, EM_FALSE, on_blur);
+  hand_full_screen_to(switch_full_screen);
+  open_boxes();
   EM_ASM({ gloamPage.started(); });
   // A timer drives the page's thread from here on; run never returns. Not the animation
   // frames: asking for every one keeps the browser painting 60 times a second, where a canvas

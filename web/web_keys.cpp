@@ -1,6 +1,6 @@
 #include "web/web_keys.h"
 
-#include "input/keyboard.h"
+#include "runtime/front_end.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "base/flags.h"
 #include "present/frames.h"
-#include "present/window_state.h"
 #include "window/renderer.h"
 #include "window/window.h"
 #include "window/window_hooks.h"
+#include "window/window_state.h"
 
 namespace {
 

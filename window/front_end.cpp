@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "input/keyboard.h"
 #include "platform/platform.h"
-#include "runtime/window_identity.h"
 #include "window/window.h"
 #include "window/window_hooks.h"
+#include "window/window_identity.h"
+#include "window/window_state.h"
 
 namespace {
 
@@ -74,7 +74,9 @@ void run(int argc, char** argv) {
   window_hooks::watch_display_connection();
   // At once, before anything else reads events: a close request that reached freeglut would
   // make it end the process under the running threads.
-  window_hooks::watch_current_window({request_close, deliver_key_press, release_key});
+  // Alt+Enter's press goes on to the full-screen switch.
+  hand_full_screen_to(fullscreen_switch);
+  window_hooks::watch_current_window({request_close, [](int32_t code) { press_key(code); }, release_key});
   const std::vector<uint32_t> icon = window_icon_property();
   window_hooks::name_current_window({window_instance, window_class, icon.data(), icon.size()});
 

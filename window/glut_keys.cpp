@@ -1,6 +1,6 @@
 #include "window/glut_keys.h"
 
-#include "input/keyboard.h"
+#include "runtime/front_end.h"
 
 int32_t character_key_code(unsigned char key, bool ctrl, bool shift) {
   int32_t code = key;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/message_box.h"
 #include "platform/platform.h"
+#include "runtime/front_end.h"
 #include "window/window.h"
 
 namespace {

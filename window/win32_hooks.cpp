@@ -36,9 +36,8 @@
 #include <array>
 #include <vector>
 
-#include "input/keyboard.h"
+#include "runtime/front_end.h"
 #include "window/glut_keys.h"
-#include "window/keys_down.h"
 #include "window/window_hooks.h"
 
 namespace window_hooks {

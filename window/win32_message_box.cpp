@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/message_box.h"
+#include "runtime/front_end.h"
 
 namespace front_end {
 

@@ -1,7 +1,16 @@
-// The window front end's pieces: freeglut callbacks and the renderer's one start-up fact.
-// Supported: the window kept at the frame's size, Alt+Enter through two full-screen modes with
-// sharp and smooth scaling, every PC key including Pause and Ctrl+Break, message boxes as
-// windows of their own drawn with the game's font. Window thread only.
+// The window front end (gloamfiend): freeglut and OpenGL, on X11 or Win32.
+// Supports:
+//   - the game's page as pixels, the window kept at the frame's size (or the frame drawn whole,
+//     proportions kept, in a window the desktop holds at another size);
+//   - Alt+Enter through two full-screen modes, each with sharp and smooth scaling;
+//   - every PC key, Pause and Ctrl+Break among them, and the lock keys' state;
+//   - message boxes as windows of their own above the game, drawn with the game's font;
+//   - closing the window, which ends the game; the desktop's class name and icon.
+// Does not support: mouse or sound; resizing by hand (the window goes back to the frame's
+// size unless the desktop holds it maximised or tiled); a display without a double-buffered
+// RGBA mode with depth (exit code 1).
+//
+// Its pieces: freeglut callbacks and the renderer's one start-up fact. Window thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +19,6 @@
 void draw_window();
 void redraw_tick(int value);
 void on_reshape(int width, int height);
-
-// Presses a key (the key watch's report) and carries out the full-screen switch that Alt+Enter asks for.
-void deliver_key_press(int32_t code);
 
 // Full screen on the monitor that holds most of the window: through the window manager where
 // one takes full-screen requests, by moving and resizing the window to the monitor otherwise.

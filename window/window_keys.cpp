@@ -2,7 +2,7 @@
 
 #include <X11/keysym.h>
 
-#include "input/keyboard.h"
+#include "runtime/front_end.h"
 
 namespace {
 

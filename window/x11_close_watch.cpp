@@ -6,7 +6,7 @@
 // an Xlib wire-to-event hook for ClientMessage on freeglut's own connection runs as Xlib
 // reads each event off the wire, on the window thread, so nothing races with freeglut's own
 // reads. The hook runs with the display locked: it sets a flag and calls no Xlib.
-#include "platform/x11_connections.h"
+#include "window/x11_connections.h"
 #include "window/x11_hooks.h"
 // Xlibint.h (for XESetWireToEvent and the wire event type) defines min and max as macros;
 // it comes after every C++ header.
@@ -76,5 +76,5 @@ void window_hooks::watch_current_window(const window_reports& reports) {
 }
 
 void window_hooks::watch_display_connection() {
-  platform::watch_x_connections();
+  watch_x_connections();
 }

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "present/monitors.h"
+#include "window/monitors.h"
 
 namespace x11_desktop {
 

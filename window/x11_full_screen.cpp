@@ -8,7 +8,7 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 
-#include "present/monitors.h"
+#include "window/monitors.h"
 #include "window/window.h"
 #include "window/x11_desktop.h"
 

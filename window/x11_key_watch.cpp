@@ -17,8 +17,7 @@
 // reported when it comes up.
 #include <cstring>
 
-#include "input/keyboard.h"
-#include "window/keys_down.h"
+#include "runtime/front_end.h"
 #include "window/window_keys.h"
 #include "window/x11_hooks.h"
 // Xlibint.h (for XESetWireToEvent and the wire event type) defines min and max as macros;

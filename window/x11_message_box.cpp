@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "base/message_box.h"
-#include "platform/x11_connections.h"
-#include "present/monitors.h"
+#include "runtime/front_end.h"
 #include "screen/font.h"
+#include "window/monitors.h"
+#include "window/x11_connections.h"
 #include "window/x11_desktop.h"
 #include "window/x11_hooks.h"
 
@@ -211,7 +211,7 @@ box_answer message_box(std::string_view caption, std::string_view text, box_butt
   // One box at a time: a second caller waits for the first box's answer.
   static std::mutex one_box;
   std::lock_guard lock(one_box);
-  platform::watch_x_connections();
+  watch_x_connections();
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),

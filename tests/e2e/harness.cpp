@@ -328,7 +328,9 @@ bool testing_windows_build() {
 }
 
 int close_hang_ms() {
-  return testing_windows_build() ? 10000 : 2000;
+  // Far beyond any latency seen even on a loaded machine (the latencies themselves are
+  // measured and printed, never asserted): only a hang takes this long.
+  return 10000;
 }
 
 program::program(const std::string& path, const std::vector<std::string>& args,

@@ -43,9 +43,9 @@ bool window_manager_running();
 std::string binary_path(const std::string& name);
 // Whether the programs under test are the Windows build's, run under wine.
 bool testing_windows_build();
-// Beyond this many milliseconds from a close request to the end of the process, the close
-// counts as a hang. A Windows program under wine ends through wine's teardown of the process,
-// which takes seconds on a loaded machine.
+// Beyond this many milliseconds from a close request (or the display's loss) to the end of
+// the process, the ending counts as a hang. A Windows program under wine ends through wine's
+// teardown of the process, and any program on a loaded machine can take seconds.
 int close_hang_ms();
 
 struct geometry {

@@ -6,7 +6,7 @@ foreach(source ${program_sources})
   get_filename_component(name ${source} NAME_WE)
   add_executable(e2e_${name} ${source})
   set_target_properties(e2e_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-  gloam_link_program(e2e_${name} gloam_window gloam_window_keys ${gloam_window_platform})
+  gloam_link_window_program(e2e_${name})
 endforeach()
 
 set(GLOAM_HOST_E2E_TESTS ${CMAKE_SOURCE_DIR}/build/default/tests/e2e/e2e_tests CACHE FILEPATH
@@ -18,12 +18,15 @@ set(GLOAM_HOST_E2E_TESTS ${CMAKE_SOURCE_DIR}/build/default/tests/e2e/e2e_tests C
 # X keyboard map once, at its start, and types with Windows' rules: AltGr types its character, a
 # dead key composes); the time-out on libfaketime's fast clocks (wine takes the calendar time from its
 # wineserver, shared by every program of the prefix).
-set(linux_only *EachLayoutsKeysReachBothQueues:*TheSunComesUpWhenTheTimeRunsOut)
+set(linux_only *EachLayoutsKeysReachBothQueues:*TheSunComesUpWhenTheTimeRunsOut*)
 # Of Soak, the close request at every screen of the game; of Desktop, the window's icon and
 # process.
 foreach(suite Keys CloseRequest ErrorReport CriticalError Presentation Game Soak Desktop)
   set(filter ${suite}.*:*/${suite}.*-${linux_only})
-  if(suite STREQUAL Soak)
+  if(suite STREQUAL Game)
+    # The window's own game tests and the game suite on the window driver.
+    set(filter Game.*:Window/*-${linux_only})
+  elseif(suite STREQUAL Soak)
     set(filter Soak.CloseRequest*)
   elseif(suite STREQUAL Desktop)
     set(filter Desktop.TheWindowCarries*)

@@ -12,7 +12,7 @@ namespace {
 std::mutex fake_mutex;  // guards the boxes and the key state
 std::vector<fake::shown_box> boxes;
 front_end::box_answer next_answer = front_end::box_answer::yes;
-platform::key_state keys;
+key_state keys;
 
 std::atomic<bool> virtual_clock{false};
 std::atomic<int64_t> virtual_now{0};
@@ -49,6 +49,9 @@ int64_t real_ms() {
 namespace fake {
 
 void reset() {
+  // The floors ask the fake front end, as prepare_runtime routes them to the real one.
+  route_message_boxes(front_end::message_box);
+  read_key_state_from(front_end::query_key_state, front_end::query_lock_state);
   std::lock_guard lock(fake_mutex);
   boxes.clear();
   next_answer = front_end::box_answer::yes;
@@ -103,7 +106,7 @@ void set_box_answer(front_end::box_answer answer) {
   next_answer = answer;
 }
 
-void set_key_state(const platform::key_state& state) {
+void set_key_state(const key_state& state) {
   std::lock_guard lock(fake_mutex);
   keys = state;
 }
@@ -209,6 +212,28 @@ bool change_directory(const std::string&) {
   return true;
 }
 
+void route_arithmetic_fault(void (*handler)()) {
+  fault_handler = handler;
+}
+void use_extended_precision() {}
+
+}  // namespace platform
+
+// The fake front end: boxes and the keyboard's state under the tests' control; it shows nothing.
+namespace front_end {
+
+void prepare(int, char**) {}
+void run(int, char**) {}
+const char* usage() {
+  return "";
+}
+
+box_answer message_box(std::string_view caption, std::string_view text, box_buttons buttons) {
+  std::lock_guard lock(fake_mutex);
+  boxes.push_back({std::string(caption), std::string(text), buttons});
+  return buttons == box_buttons::ok ? box_answer::ok : next_answer;
+}
+
 key_state query_key_state() {
   std::lock_guard lock(fake_mutex);
   return keys;
@@ -217,21 +242,6 @@ key_state query_key_state() {
 lock_state query_lock_state() {
   std::lock_guard lock(fake_mutex);
   return {keys.caps_lock_on, keys.num_lock_on};
-}
-
-void route_arithmetic_fault(void (*handler)()) {
-  fault_handler = handler;
-}
-void use_extended_precision() {}
-
-}  // namespace platform
-
-namespace front_end {
-
-box_answer message_box(std::string_view caption, std::string_view text, box_buttons buttons) {
-  std::lock_guard lock(fake_mutex);
-  boxes.push_back({std::string(caption), std::string(text), buttons});
-  return buttons == box_buttons::ok ? box_answer::ok : next_answer;
 }
 
 }  // namespace front_end

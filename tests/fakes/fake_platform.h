@@ -1,5 +1,5 @@
-// Controls of the fake platform (and the fake front end's message boxes) that unit and headless
-// tests link in place of the real ones.
+// Controls of the fake platform and the fake front end (message boxes, the keyboard's state)
+// that unit and headless tests link in place of the real ones.
 // The fake ends "the process" by throwing: exit_process throws process_exit, and once it has
 // run, every sleep on any thread throws thread_ended, so each runtime thread unwinds at its
 // next wait, as the real process exit would end it.
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "base/message_box.h"
 #include "platform/platform.h"
+#include "runtime/front_end.h"
 
 namespace fake {
 
@@ -48,7 +48,7 @@ struct shown_box {
 std::vector<shown_box> shown_boxes();
 void set_box_answer(front_end::box_answer answer);
 
-void set_key_state(const platform::key_state& state);
+void set_key_state(const key_state& state);
 
 // The state of the fake process.
 bool process_ended();

@@ -22,7 +22,6 @@
 #include "input/key_queues.h"
 #include "input/key_reads.h"
 #include "input/keyboard.h"
-#include "present/window_state.h"
 #include "tests/fakes/fake_platform.h"
 
 namespace {
@@ -129,7 +128,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reset_runtime_flags();
-  window_state_start();
   keyboard_start();
   keyboard_model model;
   FuzzedDataProvider in(data, size);

@@ -8,7 +8,8 @@
 
 #include "present/frames.h"
 #include "screen/screen.h"
-#include "tests/headless/game_session.h"
+#include "tests/game_suite/played_game.h"
+#include "tests/headless/headless_driver.h"
 
 namespace {
 
@@ -29,9 +30,11 @@ void full_screen_then_end() {
 }
 
 TEST(ProgramEnd, PromptsOnTheBottomRowAloneAndEndsAfterOneKey) {
-  game_session session(nullptr, full_screen_then_end);
+  auto driver = std::make_unique<headless_driver>(nullptr, full_screen_then_end);
+  headless_runtime& runtime = driver->runtime();
+  played_game session(std::move(driver));
   ASSERT_TRUE(session.wait_for_row(30, "Press any key to continue"));
-  const screen_grid grid = session.screen();
+  const screen_grid grid = session.seen();
   for (int row = 1; row <= 29; ++row)
     EXPECT_TRUE(row_reads(grid, row, "row " + std::to_string(row))) << grid.dump();
   EXPECT_EQ(grid.at(30, 1).fg, 14);
@@ -41,41 +44,43 @@ TEST(ProgramEnd, PromptsOnTheBottomRowAloneAndEndsAfterOneKey) {
   EXPECT_TRUE(wait_until([] { return hand_off.auto_present_state.load() == auto_present_automatic; },
                          screen_timeout_ms));
 
-  EXPECT_FALSE(session.runtime().wait_for_exit(300));
-  session.answer();
-  ASSERT_TRUE(session.runtime().wait_for_exit(screen_timeout_ms));
-  EXPECT_EQ(session.runtime().exit_code(), 0);
+  EXPECT_FALSE(runtime.wait_for_exit(300));
+  session.driver().answer(game_key::space);
+  ASSERT_TRUE(runtime.wait_for_exit(screen_timeout_ms));
+  EXPECT_EQ(runtime.exit_code(), 0);
 }
 
 // Closing the window ends the program wherever the game waits, with exit code 0.
 TEST(ProgramEnd, ClosingTheWindowEndsTheProgramWhereverItWaits) {
   struct close_case {
     const char* where;
-    void (*reach)(game_session&);
+    void (*reach)(played_game&);
   };
   const close_case cases[] = {
-      {"the intro", [](game_session& game) { ASSERT_TRUE(game.wait_for_row(7, "right?")); }},
-      {"the command entry", [](game_session& game) { ASSERT_TRUE(game.leave_intro()); }},
+      {"the intro", [](played_game& game) { ASSERT_TRUE(game.wait_for_row(7, "right?")); }},
+      {"the command entry", [](played_game& game) { ASSERT_TRUE(game.leave_intro()); }},
       {"the help screen",
-       [](game_session& game) {
+       [](played_game& game) {
          ASSERT_TRUE(game.leave_intro());
          ASSERT_TRUE(game.enter("h"));
          ASSERT_TRUE(game.wait_for_row(13, "PRESS ANY KEY..."));
        }},
       {"the end prompt",
-       [](game_session& game) {
+       [](played_game& game) {
          ASSERT_TRUE(game.leave_intro());
          ASSERT_TRUE(game.enter("q"));
          ASSERT_TRUE(game.wait_for_row(30, "Press any key to continue"));
        }},
   };
   for (const close_case& c : cases) {
-    game_session game;
+    auto driver = std::make_unique<headless_driver>();
+    headless_runtime& runtime = driver->runtime();
+    played_game game(std::move(driver));
     c.reach(game);
     ASSERT_FALSE(::testing::Test::HasFatalFailure()) << c.where;
-    game.runtime().close_window();
-    ASSERT_TRUE(game.runtime().wait_for_exit(screen_timeout_ms)) << c.where;
-    EXPECT_EQ(game.runtime().exit_code(), 0) << c.where;
+    runtime.close_window();
+    ASSERT_TRUE(runtime.wait_for_exit(screen_timeout_ms)) << c.where;
+    EXPECT_EQ(runtime.exit_code(), 0) << c.where;
   }
 }
 

@@ -5,7 +5,8 @@
 
 #include "base/checkpoint.h"
 #include "game/game.h"
-#include "tests/headless/game_session.h"
+#include "tests/game_suite/played_game.h"
+#include "tests/headless/headless_driver.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ std::vector<uint32_t> turn_until_entry(const std::vector<uint32_t>& scene_lines,
 TEST(Trace, TheOpeningAndOneTurnReportTheirScriptLinesInOrder) {
   trace.clear();
   {
-    game_session game(nullptr, traced_game);
+    played_game game(std::make_unique<headless_driver>(nullptr, traced_game));
     ASSERT_TRUE(game.leave_intro());
     ASSERT_TRUE(game.go("e", 2));
   }

@@ -1,7 +1,7 @@
 // The one reset that tests and fixtures start from.
 #pragma once
 
-// Puts the fakes and every subsystem back to its start, as the program has them before the
-// timer starts: flags, frame hand-off and window side, keyboard (nothing held, queues empty)
-// and screen (the initial text page). Call it while no runtime thread runs.
+// Puts the fakes and every subsystem of the core back to its start, as the program has them
+// before the timer starts: flags, frame hand-off, keyboard (nothing held, queues empty) and
+// screen (the initial text page). Call it while no runtime thread runs.
 void reset_all_state();

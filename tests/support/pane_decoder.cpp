@@ -13,12 +13,12 @@ uint8_t from_unicode(char32_t u) {
   static const auto table = [] {
     std::map<char32_t, uint8_t> made;
     for (int code = 255; code >= 1; --code)
-      made[cp437_unicode(static_cast<uint8_t>(code))] = static_cast<uint8_t>(code);
+      made[cp437_to_unicode(static_cast<uint8_t>(code))] = static_cast<uint8_t>(code);
     made[U' '] = ' ';
     return made;
   }();
   const auto found = table.find(u);
-  return found == table.end() ? undecodable_char : found->second;
+  return found == table.end() ? unreadable_char : found->second;
 }
 
 struct sgr_state {

@@ -1,30 +1,18 @@
-// Reads a screen back as text: every 8x16 cell of a page (or of an RGB capture of it) is
-// matched exactly against the 256 glyphs of font_8x16 and becomes (character, foreground,
-// background).
-//
-// Ambiguities, and the rule for each:
-// - A cell of one colour decodes as ' ' with fg == bg == that colour. That is what a space,
-//   the blank glyphs 0x00 and 0xFF and the full block 0xDB all look like.
-// - Some glyphs are the exact inverse of another (0x07/0x08, 0x09/0x0A, 0xDC/0xDF, 0xDD/0xDE),
-//   so such a cell reads as either glyph with the colours swapped. The reading with the higher
-//   foreground index wins: text is drawn light on dark.
-// - A cell with more than two colours, or with two colours in no glyph's pattern, decodes as
-//   the character undecodable_char (0x00, never a decoded glyph since 0x00 is blank).
+// Reads a screen back as text: a page, or an RGB capture of it turned back into colour
+// indexes through the palette, read cell by cell by read_glyph (screen/text_view.h, where the
+// rules for the font's ambiguities are).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-constexpr uint8_t undecodable_char = 0x00;
+#include "screen/text_view.h"
+
 // The colour index decode_rgb gives a pixel that matches none of the 16 palette colours.
 constexpr uint8_t unknown_color = 0xFF;
 
-struct screen_cell {
-  uint8_t ch;
-  uint8_t fg;
-  uint8_t bg;
-};
+using screen_cell = text_cell;
 
 struct screen_grid {
   int rows = 30, columns = 80;
@@ -34,7 +22,7 @@ struct screen_grid {
   std::string dump() const;                          // all rows, numbered, as UTF-8, for messages
 };
 
-// The Unicode character of a CP437 code as the dumps show it (U+FFFD for undecodable_char).
+// The Unicode character of a CP437 code as the dumps show it (U+FFFD for unreadable_char).
 char32_t cp437_unicode(uint8_t code);
 
 // pixels: width x height colour indices, row after row.

@@ -11,13 +11,10 @@
 #include <functional>
 #include <string>
 
-#include "tests/term/played_game.h"
+#include "tests/term/terminal_driver.h"
 
 namespace {
 
-using term_e2e::played_game;
-using term_e2e::row_reads;
-using term_e2e::shows_clock;
 using term_e2e::tmux_pane;
 
 constexpr const char* first_scene = "A cold breeze brushes past you. On a moonless night and not a";
@@ -25,7 +22,7 @@ constexpr const char* scene_east = "With every step, the echo of your shoes maki
 
 // The command entry under a scene, with the clock that shows once it has emptied the key
 // queues, and the line typed so far on row 22.
-::testing::AssertionResult wait_for_entry(played_game& game, const std::string& scene,
+::testing::AssertionResult wait_for_entry(terminal_game& game, const std::string& scene,
                                           const std::string& line) {
   return game.wait_for("\"" + line + "\" under \"" + scene + "\"", [&](const screen_grid& grid) {
     return row_reads(grid, 20, scene) && row_reads(grid, 22, line) && shows_clock(grid);
@@ -92,7 +89,7 @@ struct key_case {
 // here and the next case still runs.
 void press_at_intro_and_prompt(const key_case& c, const numeric_keypad_terminfo& numeric) {
   SCOPED_TRACE(c.name);
-  played_game game({80, 30, environment_for(c.mode, numeric)});
+  terminal_game game({80, 30, environment_for(c.mode, numeric)});
   ASSERT_TRUE(game.wait_for_intro());
   c.press(game.pane());
   ASSERT_TRUE(wait_for_entry(game, first_scene, ">"));

@@ -11,14 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/term/played_game.h"
+#include "tests/term/terminal_driver.h"
 
 namespace {
 
-using term_e2e::played_game;
 using term_e2e::poll_until;
-using term_e2e::row_reading;
-using term_e2e::screen_timeout_ms;
 
 // A locale that writes decimals with a comma, compiled into the build folder.
 const std::string comma_locale = std::string("LOCPATH=") + GLOAM_BINARY_DIR + "/locale LANG=de_DE.UTF-8";
@@ -53,9 +50,9 @@ TEST(TermTerminals, TheWholeGameInTerminalsOf24And25RowsAndACommaLocale) {
   const Case cases[] = {{24, comma_locale}, {25, ""}, {30, comma_locale}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rows) + " rows " + c.environment);
-    played_game game({80, c.rows, c.environment});
+    terminal_game game({80, c.rows, c.environment});
     ASSERT_TRUE(game.leave_intro());
-    ASSERT_TRUE(game.enter("help", "> HELP"));
+    ASSERT_TRUE(game.enter("help"));
     ASSERT_TRUE(game.wait_for("the help screen", [](const screen_grid& grid) {
       return row_reading(grid, "PRESS ANY KEY...") != 0;
     }));
@@ -63,10 +60,11 @@ TEST(TermTerminals, TheWholeGameInTerminalsOf24And25RowsAndACommaLocale) {
     game.pane().type(" ");
     std::this_thread::sleep_for(std::chrono::seconds(1));
     game.pane().type(" ");
-    ASSERT_TRUE(game.wait_for_prompt("A cold breeze brushes past you. On a moonless night and not a", 22));
+    ASSERT_TRUE(game.wait_for_prompt(1));
     ASSERT_TRUE(game.walk_to_car());
-    ASSERT_TRUE(game.enter("use key", "> USE KEY"));
-    game.expect_ending("You jump in your car and speed away. The mighty creature sores", 2);
+    ASSERT_TRUE(game.enter("use key"));
+    game.expect_ending({{1, "You jump in your car and speed away. The mighty creature sores"}}, 2,
+                       "the ending");
   }
 }
 
@@ -75,7 +73,7 @@ TEST(TermTerminals, TheWholeGameInTerminalsOf24And25RowsAndACommaLocale) {
 TEST(TermTerminals, TheCursorRestsAfterTheTypedLine) {
   for (const int rows : {30, 24}) {
     SCOPED_TRACE(std::to_string(rows) + " rows");
-    played_game game({80, rows, ""});
+    terminal_game game({80, rows, ""});
     ASSERT_TRUE(game.leave_intro());
     game.pane().type("ea");
     int typed_row = 0;
@@ -98,19 +96,19 @@ TEST(TermTerminals, TheCursorRestsAfterTheTypedLine) {
 TEST(TermTerminals, EveryWayOfEndingWithABoxOpenEndsAtOnceWithTheTerminalAsItWas) {
   struct Case {
     const char* name;
-    std::function<void(played_game&)> end;
+    std::function<void(terminal_game&)> end;
     bool hangs_up;  // the pane, and the shell that records the ending, go with it
   };
   const Case cases[] = {
-      {"Ctrl+C", [](played_game& game) { game.pane().keys({"C-c"}); }, false},
-      {"SIGTERM", [](played_game& game) { kill(game.pane().game_pid(), SIGTERM); }, false},
-      {"SIGHUP", [](played_game& game) { kill(game.pane().game_pid(), SIGHUP); }, false},
-      {"SIGINT", [](played_game& game) { kill(game.pane().game_pid(), SIGINT); }, false},
-      {"the terminal closed", [](played_game& game) { game.pane().close(); }, true},
+      {"Ctrl+C", [](terminal_game& game) { game.pane().keys({"C-c"}); }, false},
+      {"SIGTERM", [](terminal_game& game) { kill(game.pane().game_pid(), SIGTERM); }, false},
+      {"SIGHUP", [](terminal_game& game) { kill(game.pane().game_pid(), SIGHUP); }, false},
+      {"SIGINT", [](terminal_game& game) { kill(game.pane().game_pid(), SIGINT); }, false},
+      {"the terminal closed", [](terminal_game& game) { game.pane().close(); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    played_game game;
+    terminal_game game;
     ASSERT_TRUE(game.leave_intro());
     const pid_t pid = game.pane().game_pid();
     const std::vector<pid_t> threads = threads_of(pid);
@@ -123,7 +121,7 @@ TEST(TermTerminals, EveryWayOfEndingWithABoxOpenEndsAtOnceWithTheTerminalAsItWas
     if (c.hangs_up) {
       EXPECT_TRUE(poll_until([&] { return process_gone(pid); }, screen_timeout_ms));
     } else {
-      game.expect_exit_and_mode_restored(0);
+      game.expect_exit(0);
     }
   }
 }
@@ -131,11 +129,11 @@ TEST(TermTerminals, EveryWayOfEndingWithABoxOpenEndsAtOnceWithTheTerminalAsItWas
 // A fault taken by the terminal's own thread cannot wait for a box that thread would draw: its
 // text goes to standard error and the process ends with the critical error's code.
 TEST(TermTerminals, AFaultOnTheTerminalsThreadEndsWithCode2) {
-  played_game game;
+  terminal_game game;
   ASSERT_TRUE(game.leave_intro());
   const pid_t pid = game.pane().game_pid();
   fault_on_thread(pid, pid);
-  game.expect_exit_and_mode_restored(2);
+  game.expect_exit(2);
   EXPECT_EQ(game.pane().standard_error(), "Critical Error\nDivision by zero\n");
 }
 
@@ -155,8 +153,8 @@ TEST(TermTerminals, ATerminalTypeThatCannotShowTheGameIsNamedWithWhatToTry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
-    played_game game({80, 30, c.term});
-    game.expect_exit_and_mode_restored(1);
+    terminal_game game({80, 30, c.term});
+    game.expect_exit(1);
     EXPECT_EQ(game.pane().standard_error(), c.line);
   }
 }

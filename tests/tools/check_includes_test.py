@@ -47,13 +47,13 @@ class CheckIncludes(unittest.TestCase):
     def test_a_planted_include_against_the_floors_fails_and_names_its_line(self):
         cases = [
             ("up a floor", "base/flags.h", "screen/screen.h"),
-            ("input back into the window placement", "input/keyboard.cpp", "present/window_state.h"),
+            ("input back into the window placement", "input/keyboard.cpp", "window/window_state.h"),
             ("screen back into the frame builder", "screen/pages.cpp", "present/frames.h"),
             ("across the floor from screen to input", "screen/print.cpp", "input/keyboard.h"),
             ("platform into the core", "platform/linux.cpp", "base/flags.h"),
             ("the core into a front end", "runtime/lifecycle.cpp", "window/window.h"),
             ("the game into a front end", "game/main.cpp", "window/window.h"),
-            ("across front ends", "window/keys.cpp", "term/term.h"),
+            ("across front ends", "window/front_end.cpp", "term/term.h"),
             ("across front ends, the other way", "term/term.cpp", "window/window.h"),
         ]
         for name, file, include in cases:

@@ -118,9 +118,11 @@ TEST_F(FrameBuilder, AnUnchangedPageLeavesTheWindowNothingNewToDraw) {
 
 // Builds convert only the rows that changed since their slot was last filled, and the window
 // uploads only the rows a frame changed since the one before it. Whichever frames the window
-// takes or skips, each frame and the window's texture hold exactly the whole page converted.
+// takes or skips, each frame and the window's texture hold exactly the whole page converted,
+// and each frame's colour indexes, and a terminal's copy of them, exactly the page's.
 TEST_F(FrameBuilder, ConvertedAndUploadedBandsGiveTheWholePage) {
   std::vector<uint32_t> texture;
+  std::vector<uint8_t> text_copy;
   int64_t texture_number = 0;
   uint32_t seed = 12345;
   auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
@@ -130,6 +132,11 @@ TEST_F(FrameBuilder, ConvertedAndUploadedBandsGiveTheWholePage) {
     std::vector<uint32_t> converted(size_t(page.width) * page.height);
     for (size_t i = 0; i < converted.size(); ++i) converted[i] = page.palette[page.pixels[i]];
     return converted;
+  };
+  auto page_indexes = [] {
+    std::lock_guard lock(page_lock);
+    const surface& page = display_surface();
+    return std::vector<uint8_t>(page.pixels, page.pixels + size_t(page.width) * page.height);
   };
   for (int build = 0; build < 200; ++build) {
     const uint32_t change = next() % 8;
@@ -146,6 +153,8 @@ TEST_F(FrameBuilder, ConvertedAndUploadedBandsGiveTheWholePage) {
       const frame_slot& slot = hand_off.frame_slots[ready];
       ASSERT_EQ(std::vector<uint32_t>(slot.rgba.begin(), slot.rgba.begin() + 640 * 480), whole_page())
           << "build " << build;
+      ASSERT_EQ(std::vector<uint8_t>(slot.indexes.begin(), slot.indexes.begin() + 640 * 480), page_indexes())
+          << "build " << build;
     }
     if (next() % 3 == 0) continue;  // the window skips this pass
     const window_take take = window_takes();
@@ -153,11 +162,15 @@ TEST_F(FrameBuilder, ConvertedAndUploadedBandsGiveTheWholePage) {
     const frame_slot& slot = hand_off.frame_slots[take.taken];
     row_band rows = texture_number == slot.previous_number ? slot.changed : row_band{0, slot.height - 1};
     texture.resize(size_t(slot.width) * slot.height);
-    for (int y = std::max(rows.first, 0); y <= std::min(rows.last, slot.height - 1); ++y)
+    text_copy.resize(texture.size());
+    for (int y = std::max(rows.first, 0); y <= std::min(rows.last, slot.height - 1); ++y) {
       std::memcpy(&texture[size_t(y) * slot.width], &slot.rgba[size_t(y) * slot.width],
                   slot.width * sizeof(uint32_t));
+      std::memcpy(&text_copy[size_t(y) * slot.width], &slot.indexes[size_t(y) * slot.width], slot.width);
+    }
     texture_number = slot.mark.number;
     ASSERT_EQ(texture, whole_page()) << "build " << build;
+    ASSERT_EQ(text_copy, page_indexes()) << "build " << build;
   }
 }
 

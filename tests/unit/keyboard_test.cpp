@@ -329,7 +329,7 @@ TEST_F(Keyboard, PauseHoldsTheProgramThreadAtItsCheckpointUntilTheNextKey) {
 }
 
 TEST_F(Keyboard, StartPutsHeldKeysAndLocksInHeldKeysButInNeitherQueue) {
-  platform::key_state state;
+  key_state state;
   state.scroll_lock_down = true;
   state.shift_right = true;
   state.alt_left = true;
@@ -349,7 +349,7 @@ TEST_F(Keyboard, StartPutsHeldKeysAndLocksInHeldKeysButInNeitherQueue) {
 }
 
 TEST_F(Keyboard, NumLockFoundOnWithCtrlHeldAtStartDoesNotPause) {
-  platform::key_state state;
+  key_state state;
   state.ctrl_left = true;
   state.num_lock_on = true;
   fake::set_key_state(state);
@@ -371,7 +371,7 @@ TEST_F(Keyboard, LockPollingQueuesEachChangeOnce) {
   };
   int index = 0;
   for (const Step& step : steps) {
-    platform::key_state state;
+    key_state state;
     state.caps_lock_on = step.caps;
     state.num_lock_on = step.num;
     fake::set_key_state(state);
@@ -385,7 +385,7 @@ TEST_F(Keyboard, CapsLockReachesTheQueueWithinTwoHousekeepingPasses) {
   headless_runtime runtime([] {
     for (;;) platform::sleep_ms(5);
   });
-  platform::key_state state;
+  key_state state;
   state.caps_lock_on = true;
   fake::set_key_state(state);
   std::vector<int32_t> seen;

@@ -1,4 +1,4 @@
-#include "window/keys_down.h"
+#include "input/keys_down.h"
 
 #include <gtest/gtest.h>
 

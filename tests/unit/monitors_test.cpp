@@ -1,5 +1,5 @@
 // The monitor that holds most of a window, and a box centred on a monitor.
-#include "present/monitors.h"
+#include "window/monitors.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@ TEST(PaneDecoder, CharactersAndColoursComeBackAsTheGridsCells) {
        "\xe2\x82\xac",
        1,
        1,
-       {undecodable_char, unknown_color, unknown_color}},
+       {unreadable_char, unknown_color, unknown_color}},
       {"rows the capture lacks are blank", "x", 30, 80, {' ', unknown_color, unknown_color}},
   };
   for (const Case& c : cases) {

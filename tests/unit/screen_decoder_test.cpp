@@ -46,8 +46,8 @@ TEST_F(screen_decoder_test, ColoursOutsideThePaletteAndStrayPixelsAreMarked) {
   std::vector<uint8_t> rgb = rgb_capture(page());
   rgb[3 * 8] = 0x12;  // first pixel of the 'b' cell: no palette colour
   const screen_grid grid = decode_rgb(rgb.data(), 640, 480, master_palette.data());
-  EXPECT_EQ(grid.at(1, 1).ch, undecodable_char);
-  EXPECT_EQ(grid.at(1, 2).ch, undecodable_char);
+  EXPECT_EQ(grid.at(1, 1).ch, unreadable_char);
+  EXPECT_EQ(grid.at(1, 2).ch, unreadable_char);
   EXPECT_EQ(grid.at(1, 3).ch, ' ');
 }
 

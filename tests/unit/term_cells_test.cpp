@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "present/frame_convert.h"
 #include "screen/surface.h"
 #include "tests/unit/screen_fixture.h"
 
@@ -14,12 +13,11 @@ namespace {
 
 class term_cells_test : public screen_test {
  protected:
-  // The display page as the frame builder would hand it over.
-  static std::vector<uint32_t> frame() {
+  // The display page's colour indexes as the frame builder hands them over.
+  static std::vector<uint8_t> frame() {
     const surface& shown = display_surface();
-    std::vector<uint32_t> pixels(static_cast<size_t>(shown.width) * static_cast<size_t>(shown.height));
-    convert_indexed_pixels(shown.pixels, pixels.size(), shown.palette, pixels.data());
-    return pixels;
+    return {shown.pixels,
+            shown.pixels + static_cast<size_t>(shown.width) * static_cast<size_t>(shown.height)};
   }
 
   static void expect_same_as_page(const cell_reader& reader) {
@@ -28,7 +26,7 @@ class term_cells_test : public screen_test {
     ASSERT_EQ(reader.columns(), grid.columns);
     for (int index = 0; index < grid.rows * grid.columns; ++index) {
       const screen_cell& want = grid.cells[static_cast<size_t>(index)];
-      const term_cell& got = reader.at(index);
+      const text_cell& got = reader.at(index);
       ASSERT_EQ(got.ch, want.ch) << "cell " << index << "\n" << grid.dump();
       ASSERT_EQ(got.fg, want.fg) << "cell " << index;
       ASSERT_EQ(got.bg, want.bg) << "cell " << index;
@@ -53,14 +51,14 @@ TEST_F(term_cells_test, EveryGlyphInEveryColourPairReadsAsThePageDecoderReadsIt)
     }
   }
   cell_reader reader;
-  const std::vector<uint32_t> pixels = frame();
+  const std::vector<uint8_t> pixels = frame();
   EXPECT_EQ(reader.read(pixels.data(), 640, 480).size(), 80u * 30u);
   expect_same_as_page(reader);
 }
 
 TEST_F(term_cells_test, OnlyCellsThatChangedAreReported) {
   cell_reader reader;
-  std::vector<uint32_t> pixels = frame();
+  std::vector<uint8_t> pixels = frame();
   reader.read(pixels.data(), 640, 480);
   EXPECT_TRUE(reader.read(pixels.data(), 640, 480).empty()) << "the same frame again";
 
@@ -72,24 +70,14 @@ TEST_F(term_cells_test, OnlyCellsThatChangedAreReported) {
 }
 
 TEST(TermCells, ABlockNoGlyphDrawsIsABlankOfItsCommonestColour) {
-  std::vector<uint32_t> block(8 * 16, 0xFF0000AA);  // blue
-  block[0] = 0xFFAA0000;                            // a red pixel
-  block[1] = 0xFF00AA00;                            // and a green one: three colours
-  EXPECT_EQ(read_cell(block.data(), 8), (term_cell{' ', 1, 1}));
+  std::vector<uint8_t> block(8 * 16, 1);  // blue
+  block[0] = 4;                           // a red pixel
+  block[1] = 2;                           // and a green one: three colours
+  EXPECT_EQ(read_cell(block.data(), 8), (text_cell{' ', 1, 1}));
 
-  std::vector<uint32_t> two(8 * 16, 0xFF000000);
-  two[8 * 15 + 7] = 0xFFFFFFFF;  // one lit pixel at the bottom right: no glyph of the font
-  EXPECT_EQ(read_cell(two.data(), 8), (term_cell{' ', 0, 0}));
-}
-
-TEST(TermCells, PixelsAreTheNearestStandardColour) {
-  struct Case {
-    uint32_t pixel;
-    uint8_t index;
-  };
-  const Case cases[] = {{0xFF000000, 0},  {0xFF0000AA, 1},  {0xFFAA5500, 6}, {0xFF555555, 8},
-                        {0xFFFFFF55, 14}, {0xFFFFFFFF, 15}, {0xFFA0A0A0, 7}, {0x00FF5555, 12}};
-  for (const Case& c : cases) EXPECT_EQ(vga_index(c.pixel), c.index) << std::hex << c.pixel;
+  std::vector<uint8_t> two(8 * 16, 0);
+  two[8 * 15 + 7] = 15;  // one lit pixel at the bottom right: no glyph of the font
+  EXPECT_EQ(read_cell(two.data(), 8), (text_cell{' ', 0, 0}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The window icon's property: one run per offered size, each the icon picture scaled up by
 // whole picture elements, in the master palette's colours.
-#include "runtime/window_identity.h"
+#include "window/window_identity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The window side without OpenGL: placement of the frame, the Alt+Enter cycle and the
 // window-size decisions of draw_window.
-#include "present/window_state.h"
+#include "window/window_state.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +117,7 @@ TEST(FullscreenSwitch, FivePressesWalkTheCycleBackToAWindow) {
       {fullscreen_kept, true},       {fullscreen_off, true},
   };
   frames_start();
+  window_state_start();
   int press = 0;
   for (const Step& expected : cycle) {
     ++press;
@@ -172,6 +173,7 @@ class WindowPlan : public ::testing::Test {
  protected:
   void SetUp() override {
     frames_start();
+    window_state_start();
     note_window_size(640, 400);  // the window appears at its creation size
   }
 };

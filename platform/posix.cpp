@@ -1,0 +1,65 @@
+// The POSIX services: calendar and local time, sleep, the working directory and the
+// arithmetic-fault signal. The process's end through _exit is posix_exit.cpp, which a system
+// whose _exit does not end the whole process (the browser's) leaves out. What POSIX leaves open
+// (the clock that counts suspended time, sleeps another thread cuts short, the program's own
+// path, the FPU's precision) is in the system's own file (linux.cpp, web.cpp).
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+bool calendar_seconds(int64_t& seconds) {
+  const std::time_t now = std::time(nullptr);
+  if (now == static_cast<std::time_t>(-1)) return false;
+  seconds = static_cast<int64_t>(now);
+  return true;
+}
+
+bool local_time_of_day(int64_t seconds, int& hour, int& minute, int& second) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return false;
+  hour = local.tm_hour;
+  minute = local.tm_min;
+  second = local.tm_sec;
+  return true;
+}
+
+void sleep_ms(int ms) {
+  if (ms <= 0)
+    std::this_thread::yield();
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool change_directory(const std::string& path) {
+  return chdir(path.c_str()) == 0;
+}
+
+namespace {
+std::atomic<void (*)()> fault_handler{nullptr};
+
+void on_sigfpe(int) {
+  if (auto handler = fault_handler.load()) handler();
+  // The handler ends the process; if it ever returns, the faulting instruction would run
+  // again, so end here instead.
+  _exit(128 + SIGFPE);
+}
+}  // namespace
+
+void route_arithmetic_fault(void (*handler)()) {
+  fault_handler = handler;
+  struct sigaction action {};
+  action.sa_handler = on_sigfpe;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGFPE, &action, nullptr);
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+// What the runtime offers a front end through the front-end contract.
+#include "runtime/front_end.h"
+
+#include "base/flags.h"
+
+namespace front_end {
+
+held_frame take_frame() {
+  const window_take take = take_frame_for_window();
+  if (take.taken < 0) return {};
+  // The slot is now marked shown: its pixels are the front end's until its next take.
+  const frame_slot& slot = hand_off.frame_slots[static_cast<size_t>(take.taken)];
+  return {slot.rgba.data(), slot.indexes.data(),  slot.width,   slot.height,
+          slot.mark.number, slot.previous_number, slot.changed, take.newly_taken};
+}
+
+int64_t last_built_number() {
+  return hand_off.last_built_number.load();
+}
+
+bool program_paused() {
+  return flags.program_paused.load() != 0;
+}
+
+}  // namespace front_end
