@@ -171,7 +171,11 @@ const char* usage() {
          "Pause holds the game, leaving the page ends it.\n";
 }
 
-void prepare(int, char**) {}
+// Boxes asked for from now on wait for the page's tick, which shows them once run has started
+// it: a program may ask for one before then.
+void prepare(int, char**) {
+  open_boxes();
+}
 
 // A page knows the keyboard only from its key events: the lock state of the last one, and no
 // modifier down before the first.
@@ -196,7 +200,6 @@ void run(int, char**) {
   emscripten_set_keyup_callback(page, nullptr, EM_FALSE, on_key_up);
   emscripten_set_blur_callback(page, nullptr, EM_FALSE, on_blur);
   hand_full_screen_to(switch_full_screen);
-  open_boxes();
   EM_ASM({ gloamPage.started(); });
   // A timer drives the page's thread from here on; run never returns. Not the animation
   // frames: asking for every one keeps the browser painting 60 times a second, where a canvas

@@ -57,9 +57,8 @@ async function openPage(browser, address, beforeScripts = null) {
   return page;
 }
 
-// The canvas as the game's text: rows (1-based: rows[0] is row 1), fg and bg as one hex digit
-// per column.
-async function readScreen(page) {
+// The canvas's pixels as red, green, blue bytes.
+async function captureCanvas(page) {
   const capture = await page.evaluate(() => {
     const canvas = document.getElementById('screen');
     const copy = document.createElement('canvas');
@@ -78,8 +77,15 @@ async function readScreen(page) {
     for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
     return { width: copy.width, height: copy.height, rgb: btoa(text) };
   });
+  return { width: capture.width, height: capture.height, rgb: Buffer.from(capture.rgb, 'base64') };
+}
+
+// The canvas as the game's text: rows (1-based: rows[0] is row 1), fg and bg as one hex digit
+// per column.
+async function readScreen(page) {
+  const capture = await captureCanvas(page);
   const file = path.join(scratch, 'capture.rgb');
-  fs.writeFileSync(file, Buffer.from(capture.rgb, 'base64'));
+  fs.writeFileSync(file, capture.rgb);
   const out = execFileSync(process.execPath, ['--no-experimental-fetch', path.join(build, 'tests', 'web', 'canvas_reader.js'),
     file, String(capture.width), String(capture.height)], { encoding: 'utf8' });
   const rows = [], fg = [], bg = [];
@@ -146,14 +152,55 @@ async function runCases(cases, after = async () => {}) {
     }
   }
   await after();
-  fs.rmSync(scratch, { recursive: true, force: true });
+  cleanUp();
   console.log(failed ? `${failed} of ${cases.length} failed` : `all ${cases.length} passed`);
   process.exit(failed ? 1 : 0);
+}
+
+// A screenshot of the page into build/web-test/screenshots/, as name.png.
+async function screenshot(page, name) {
+  const folder = path.join(source, 'build', 'web-test', 'screenshots');
+  fs.mkdirSync(folder, { recursive: true });
+  await page.screenshot({ path: path.join(folder, `${name}.png`) });
+}
+
+// The fake clock, installed in the page before its scripts run: Date.now and performance.now,
+// which the program's C library and clocks read, run on a shift kept in shared memory, in the
+// page and in each worker of the program (a worker is started from a small script that takes
+// the shift's memory in its first message, then loads the worker's own script). A worker that
+// runs a thread never comes back to its event loop, so the shift cannot be sent later. The test
+// moves the clock on with Atomics.add(window.gloamClockShift, 0, ms).
+const fakeClock = () => {
+  const shift = new Int32Array(new SharedArrayBuffer(4));
+  window.gloamClockShift = shift;
+  const installClock = (view) => {
+    const realNow = performance.now.bind(performance), realDate = Date.now.bind(Date);
+    performance.now = () => realNow() + Atomics.load(view, 0);
+    Date.now = () => realDate() + Atomics.load(view, 0);
+  };
+  installClock(shift);
+  const RealWorker = window.Worker;
+  window.Worker = function (url, options) {
+    const script = `self.addEventListener('message', (event) => {
+        if (!(event.data && event.data.gloamClock)) return;
+        event.stopImmediatePropagation();
+        const view = new Int32Array(event.data.gloamClock);
+        (${installClock})(view);
+      }); importScripts(${JSON.stringify(new URL(url, location.href).href)});`;
+    const worker = new RealWorker(URL.createObjectURL(new Blob([script], { type: 'text/javascript' })), options);
+    worker.postMessage({ gloamClock: shift.buffer });
+    return worker;
+  };
+};
+
+// Removes the harness's scratch folder (browser profiles, captures).
+function cleanUp() {
+  fs.rmSync(scratch, { recursive: true, force: true });
 }
 
 function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
-module.exports = { build, source, startServer, launchBrowser, openPage, readScreen, rowReads, sleep, waitUntil,
-  waitForScreen, endShown, waitForEnd, runCases, check, screenTimeoutMs };
+module.exports = { build, source, startServer, launchBrowser, openPage, captureCanvas, readScreen, rowReads, sleep,
+  waitUntil, waitForScreen, endShown, waitForEnd, runCases, screenshot, fakeClock, cleanUp, check, screenTimeoutMs };
