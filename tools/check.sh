@@ -56,7 +56,7 @@ cmake --build --preset windows --target package
 # The browser: emscripten and Chromium from Debian, puppeteer-core from the npm registry into
 # build/web-test (the web_test_tools test installs it; no browser is downloaded). The unit and
 # headless tests run under node, the page's tests in headless Chromium.
-step "web build: unit and headless tests under node, the page in headless Chromium"
+step "web build: unit and headless tests under node, the game suite and the page in headless Chromium"
 tools/install-deps.sh web-test
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
