@@ -1,5 +1,6 @@
-# Linux: the POSIX services and Linux's own; the window on X11 and the terminal; a Debian package.
-set(GLOAM_PLATFORM_SOURCES posix.cpp linux.cpp)
+# Linux: the POSIX services (with the end through _exit) and Linux's own; the window on X11
+# and the terminal; a Debian package.
+set(GLOAM_PLATFORM_SOURCES posix.cpp posix_exit.cpp linux.cpp)
 set(GLOAM_PLATFORM_LIBRARIES "")
 set(GLOAM_PLATFORM_DEFINITIONS "")
 set(GLOAM_FRONT_ENDS window term)

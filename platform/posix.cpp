@@ -1,15 +1,13 @@
-// The POSIX services: calendar and local time, sleep, process exit, the working directory and
-// the arithmetic-fault signal. What POSIX leaves open (the clock that counts suspended time,
-// sleeps another thread cuts short, the program's own path, the FPU's precision) is in the
-// system's own file (linux.cpp).
+// The POSIX services: calendar and local time, sleep, the working directory and the
+// arithmetic-fault signal. The process's end through _exit is posix_exit.cpp, which a system
+// whose _exit does not end the whole process (the browser's) leaves out. What POSIX leaves open
+// (the clock that counts suspended time, sleeps another thread cuts short, the program's own
+// path, the FPU's precision) is in the system's own file (linux.cpp, web.cpp).
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <thread>
 
@@ -39,38 +37,6 @@ void sleep_ms(int ms) {
     std::this_thread::yield();
   else
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-namespace {
-std::atomic<void (*)()> last_exit_step{nullptr};
-}  // namespace
-
-void before_exit(void (*last_step)()) {
-  last_exit_step = last_step;
-}
-
-void end_on_display_lost(const char* reason) {
-  // write(2) alone: another thread may hold stdio's lock.
-  const char prefix[] = "gloamfiend: ";
-  ssize_t ignored = write(STDERR_FILENO, prefix, sizeof prefix - 1);
-  ignored = write(STDERR_FILENO, reason, std::strlen(reason));
-  ignored = write(STDERR_FILENO, "\n", 1);
-  (void)ignored;
-  _exit(display_lost_exit_code);
-}
-
-void end_on_fault(int code, const char* caption, const char* text) {
-  if (auto last_step = last_exit_step.exchange(nullptr)) last_step();
-  for (const char* part : {caption, "\n", text, "\n"}) {
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, part, std::strlen(part));
-  }
-  _exit(code);
-}
-
-void exit_process(int code) {
-  if (auto last_step = last_exit_step.exchange(nullptr)) last_step();
-  std::fflush(nullptr);
-  _exit(code);
 }
 
 bool change_directory(const std::string& path) {

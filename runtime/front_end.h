@@ -1,7 +1,7 @@
 // The front-end contract: everything between the runtime and a front end, the folder that shows
-// the game and takes its keys (window/: freeglut and OpenGL; term/: a terminal). A front end
-// includes this header (and its own); the program links exactly one front end, and no front end
-// includes another.
+// the game and takes its keys (window/: freeglut and OpenGL; term/: a terminal; web/: a browser
+// page). A front end includes this header (and its own); the program links exactly one front
+// end, and no front end includes another.
 //
 // A front end provides (defines, in namespace front_end; each on the process's first thread
 // unless noted):

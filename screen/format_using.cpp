@@ -1,6 +1,7 @@
 // Template number formatting: one number into the next "#" field of a template.
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <string>
 #include <system_error>
 
@@ -24,11 +25,25 @@ struct decimal_form {
 // digits after the point) and takes it apart; false for infinities and not-a-numbers, whose
 // text has another shape. std::to_chars, unlike printf, never writes in the process's locale,
 // which may put a comma for the point.
+// The text of value in that form, or nullptr when it does not fit.
+char* write_scientific(char* buffer, char* end, double value) {
+#if __cpp_lib_to_chars >= 201611L
+  const auto [written, failure] =
+      std::to_chars(buffer, end, value, std::chars_format::scientific, significant_digits - 1);
+  return failure == std::errc() ? written : nullptr;
+#else
+  // A C++ library without the floating-point to_chars (libc++ before 17, the browser's): the
+  // browser's C library has the C locale only, so printf writes the point.
+  const int length =
+      std::snprintf(buffer, static_cast<size_t>(end - buffer), "%.*e", significant_digits - 1, value);
+  return length > 0 && length < end - buffer ? buffer + length : nullptr;
+#endif
+}
+
 bool make_decimal_form(float value, decimal_form& form) {
   char buffer[320];
-  const auto [written, failure] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                                std::chars_format::scientific, significant_digits - 1);
-  if (failure != std::errc()) return false;
+  const char* written = write_scientific(buffer, buffer + sizeof buffer, static_cast<double>(value));
+  if (!written) return false;
   const bool negative = buffer[0] == '-';
   const char* text = buffer + (negative ? 1 : 0);
   const int length = static_cast<int>(written - text);

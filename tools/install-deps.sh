@@ -6,12 +6,15 @@
 #   tools/install-deps.sh package    also building and checking the .deb (tools/package.sh)
 #   tools/install-deps.sh            also the tests, benchmarks and tools that tools/check.sh runs
 #   tools/install-deps.sh windows    also the Windows cross-build and wine to test it
+#   tools/install-deps.sh web        building and serving the web page (tools/play.sh --web)
+#   tools/install-deps.sh web-test   also its tests: Chromium and npm (puppeteer-core goes into
+#                                    the build folder, never a browser download)
 set -euo pipefail
 
 mode=${1:-dev}
 case "$mode" in
-  play | package | dev | windows) ;;
-  *) echo "usage: tools/install-deps.sh [play | package | windows]" >&2; exit 2 ;;
+  play | package | dev | windows | web | web-test) ;;
+  *) echo "usage: tools/install-deps.sh [play | package | windows | web | web-test]" >&2; exit 2 ;;
 esac
 
 # The compiler, the build tools and the libraries CMake looks for (the README's list).
@@ -19,7 +22,16 @@ packages=(
   g++ cmake ninja-build
   libglut-dev libglew-dev libglu1-mesa-dev libgl-dev libx11-dev libxrandr-dev libxinerama-dev libncurses-dev
 )
-if [ "$mode" != play ]; then
+# The browser build: emscripten (with its clang, binaryen and node), googletest's source for
+# its tests, python3 for the server. A machine whose node comes from elsewhere (NodeSource)
+# keeps it: emscripten takes any node of 12 or later. npm ships with Debian's node as a
+# package of its own and inside NodeSource's.
+if [ "$mode" = web ] || [ "$mode" = web-test ]; then
+  packages=(cmake ninja-build emscripten googletest python3)
+  [ "$mode" = web-test ] && packages+=(chromium fonts-dejavu-core)
+  command -v npm >/dev/null || { [ "$mode" = web-test ] && packages+=(npm); }
+fi
+if [ "$mode" != play ] && [ "$mode" != web ] && [ "$mode" != web-test ]; then
   packages+=(dpkg-dev desktop-file-utils appstream lintian)
 fi
 if [ "$mode" = dev ] || [ "$mode" = windows ]; then

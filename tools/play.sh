@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
 # Installs what building and running the game need when something is missing, builds the game
-# alone (Release, no tests) in build/play and starts it. With nothing changed a relaunch goes
+# alone (Release, no tests) in build/play and starts it; with --web, the page (below). With nothing changed a relaunch goes
 # straight to the game: no apt, no configure, and a build that finds nothing to do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# --web: the game as a web page. Builds the web preset's game (emscripten) and serves build/web
+# on 127.0.0.1 with the headers its threads need; open the address it prints in a browser.
+if [ "${1:-}" = --web ]; then
+  shift
+  tools/install-deps.sh web
+  if [ ! -f build/web/build.ninja ]; then
+    cmake --preset web >/dev/null
+  fi
+  cmake --build build/web --target gloamfiend
+  exec python3 tools/serve-web.py "$@" build/web
+fi
+
 if [ -z "${DISPLAY:-}" ]; then
   echo "gloamfiend: no X display to open a window on (DISPLAY is not set)." >&2
   exit 1

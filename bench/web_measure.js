@@ -1,0 +1,169 @@
+// Measures the browser build in headless Chromium: the transfer size gzipped, the time from
+// navigation to the intro's first frame, Chromium's CPU at the intro and in the command entry
+// against a blank page's, and the time from a key to its letter on the canvas.
+//
+//   GLOAM_WEB_BUILD=build/web GLOAM_WEB_TEST_TOOLS=build/web-test GLOAM_SOURCE_DIR=. \
+//     node bench/web_measure.js [runs]
+//
+// Prints one line per figure. Figures only: nothing here passes or fails.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const h = require(path.join(process.env.GLOAM_SOURCE_DIR, 'tests', 'web', 'harness'));
+
+const runs = Number(process.argv[2] || 7);
+
+function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+}
+
+// The CPU seconds (user and system) of a process and all its descendants, from /proc.
+function treeCpuSeconds(rootPid) {
+  const children = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const parent = Number(fields[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push({ pid: Number(entry), ticks: Number(fields[11]) + Number(fields[12]) });
+    } catch (error) { /* gone meanwhile */ }
+  }
+  let ticks = 0;
+  const stack = [rootPid];
+  const own = fs.readFileSync(`/proc/${rootPid}/stat`, 'utf8');
+  const ownFields = own.slice(own.lastIndexOf(')') + 2).split(' ');
+  ticks += Number(ownFields[11]) + Number(ownFields[12]);
+  while (stack.length) {
+    for (const child of children.get(stack.pop()) || []) {
+      ticks += child.ticks;
+      stack.push(child.pid);
+    }
+  }
+  return ticks / 100;
+}
+
+async function cpuShare(browser, seconds) {
+  const pid = browser.process().pid;
+  const before = treeCpuSeconds(pid);
+  await h.sleep(seconds * 1000);
+  return (treeCpuSeconds(pid) - before) / seconds;
+}
+
+// In the page: performance.now() of the first animation frame whose canvas shows something in
+// the intro's last row (row 7, "right?").
+const watchFirstFrame = () => {
+  const probe = document.createElement('canvas');
+  probe.width = 48;
+  probe.height = 16;
+  const context = probe.getContext('2d', { willReadFrequently: true });
+  const look = () => {
+    const canvas = document.getElementById('screen');
+    if (canvas && canvas.height === 480) {
+      context.drawImage(canvas, 0, 96, 48, 16, 0, 0, 48, 16);
+      const pixels = context.getImageData(0, 0, 48, 16).data;
+      for (let i = 0; i < pixels.length; i += 4) {
+        if (pixels[i] || pixels[i + 1] || pixels[i + 2]) {
+          window.gloamFirstFrameMs = performance.now();
+          return;
+        }
+      }
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+};
+
+// In the page: from each key-down to the first animation frame whose canvas cell (row, column)
+// differs from before the key.
+const watchKeysAt = (row, column) => {
+  const probe = document.createElement('canvas');
+  probe.width = 8;
+  probe.height = 16;
+  const context = probe.getContext('2d', { willReadFrequently: true });
+  const cell = () => {
+    context.drawImage(document.getElementById('screen'), (column - 1) * 8, (row - 1) * 16, 8, 16, 0, 0, 8, 16);
+    return context.getImageData(0, 0, 8, 16).data.join();
+  };
+  window.gloamKeyMs = [];
+  window.addEventListener('keydown', (event) => {
+    const before = cell();
+    const start = event.timeStamp;
+    const look = () => {
+      if (cell() !== before) window.gloamKeyMs.push(performance.now() - start);
+      else requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  });
+};
+
+(async () => {
+  const build = h.build;
+  const pageFiles = ['index.html', 'page.js', 'page.css', 'gloamfiend.js', 'gloamfiend.wasm', 'gloamfiend.worker.js'];
+  let raw = 0, gzipped = 0;
+  for (const file of pageFiles) {
+    const bytes = fs.readFileSync(path.join(build, file));
+    raw += bytes.length;
+    gzipped += zlib.gzipSync(bytes, { level: 9 }).length;
+  }
+  const wasm = fs.statSync(path.join(build, 'gloamfiend.wasm')).size;
+  const js = fs.statSync(path.join(build, 'gloamfiend.js')).size;
+  console.log(`transfer: ${(raw / 1024).toFixed(0)} KB, gzipped ${(gzipped / 1024).toFixed(0)} KB` +
+    ` (wasm ${(wasm / 1024).toFixed(0)} KB, program JS ${(js / 1024).toFixed(0)} KB, page files ${pageFiles.length})`);
+
+  const server = await h.startServer();
+  const browser = await h.launchBrowser();
+
+  const firstFrames = [];
+  for (let i = 0; i < runs; i++) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1024, height: 768 });
+    await page.evaluateOnNewDocument(watchFirstFrame);
+    await page.goto(server.address);
+    const ms = await h.waitUntil('the first frame', () => page.evaluate(() => window.gloamFirstFrameMs),
+      (value) => value !== undefined);
+    firstFrames.push(ms);
+    await page.close();
+  }
+  console.log(`navigation to the intro's first frame: median ${percentile(firstFrames, 50).toFixed(0)} ms,` +
+    ` min ${Math.min(...firstFrames).toFixed(0)} ms, max ${Math.max(...firstFrames).toFixed(0)} ms (${runs} loads)`);
+
+  const blankPage = await browser.newPage();
+  await blankPage.setViewport({ width: 1024, height: 768 });
+  await blankPage.goto('about:blank');
+  await h.sleep(2000);
+  const blank = await cpuShare(browser, 10);
+  await blankPage.close();
+
+  const page = await h.openPage(browser, server.address);
+  await h.waitForScreen(page, 'the intro', (s) => h.rowReads(s, 7, 'right?'));
+  await h.sleep(2000);
+  const intro = await cpuShare(browser, 10);
+  await page.keyboard.press('Space');
+  const turn = await h.waitForScreen(page, 'the command entry', (s) => s.rows.some((r) => r.startsWith('> ')));
+  await h.sleep(2000);
+  const entry = await cpuShare(browser, 10);
+  console.log(`Chromium CPU (all processes, share of one core over 10 s): blank page ${(blank * 100).toFixed(1)} %,` +
+    ` intro ${(intro * 100).toFixed(1)} % (${(intro / blank).toFixed(2)}x blank),` +
+    ` command entry ${(entry * 100).toFixed(1)} % (${(entry / blank).toFixed(2)}x blank)`);
+
+  const promptRow = turn.rows.findIndex((r) => r.startsWith('> ')) + 1;
+  await page.evaluate(watchKeysAt, promptRow, 3);
+  const presses = Math.max(40, runs * 6);
+  for (let i = 0; i < presses; i++) {
+    const count = await page.evaluate(() => window.gloamKeyMs.length);
+    await page.keyboard.press(i % 2 === 0 ? 'KeyX' : 'Backspace');
+    await h.waitUntil('the letter', () => page.evaluate(() => window.gloamKeyMs.length), (n) => n > count,
+      { timeoutMs: 10000 });
+    await h.sleep(50 + (i % 5) * 13);
+  }
+  const keys = await page.evaluate(() => window.gloamKeyMs);
+  console.log(`key to letter on the canvas: median ${percentile(keys, 50).toFixed(1)} ms,` +
+    ` p95 ${percentile(keys, 95).toFixed(1)} ms (${keys.length} keys, a letter and Backspace in turn)`);
+  await browser.close();
+  server.stop();
+})();

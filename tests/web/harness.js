@@ -1,0 +1,206 @@
+// The browser tests' harness: our server on 127.0.0.1, Debian's Chromium headless through
+// puppeteer-core, and the page's canvas read back as the game's 80x30 text by canvas_reader
+// (the project's screen decoder under node). Every wait polls until its condition holds.
+'use strict';
+
+const { spawn, execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const build = process.env.GLOAM_WEB_BUILD;
+const tools = process.env.GLOAM_WEB_TEST_TOOLS;
+const source = process.env.GLOAM_SOURCE_DIR;
+const puppeteer = require(path.join(tools, 'node_modules', 'puppeteer-core'));
+
+const screenTimeoutMs = 60000;
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'gloam-web-'));
+
+// Serves the build folder, with the isolation headers or (as a host that cannot set them)
+// without; resolves to the address.
+function startServer({ headers = true } = {}) {
+  const args = [path.join(source, 'tools', 'serve-web.py'), '--port', '0'];
+  if (!headers) args.push('--no-isolation-headers');
+  args.push(build);
+  const server = spawn('python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const match = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (match) resolve({ address: match[0], stop: () => server.kill() });
+    });
+    server.on('exit', (code) => reject(new Error('the server ended with ' + code)));
+  });
+}
+
+async function launchBrowser() {
+  const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
+  return puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--no-first-run', '--user-data-dir=' + profile],
+    protocolTimeout: 120000,
+  });
+}
+
+// A page with its console kept (the test programs print there); beforeScripts runs in it before
+// the page's own scripts.
+async function openPage(browser, address, beforeScripts = null) {
+  const page = await browser.newPage();
+  if (beforeScripts) await page.evaluateOnNewDocument(beforeScripts);
+  await page.setViewport({ width: 1024, height: 768 });
+  page.consoleLines = [];
+  page.on('console', (message) => page.consoleLines.push(message.text()));
+  await page.goto(address);
+  return page;
+}
+
+// The canvas's pixels as red, green, blue bytes.
+async function captureCanvas(page) {
+  const capture = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    const rgba = context.getImageData(0, 0, copy.width, copy.height).data;
+    const rgb = new Uint8Array(copy.width * copy.height * 3);
+    for (let i = 0, j = 0; i < rgba.length; i += 4) {
+      rgb[j++] = rgba[i];
+      rgb[j++] = rgba[i + 1];
+      rgb[j++] = rgba[i + 2];
+    }
+    let text = '';
+    for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode.apply(null, rgb.subarray(i, i + 0x8000));
+    return { width: copy.width, height: copy.height, rgb: btoa(text) };
+  });
+  return { width: capture.width, height: capture.height, rgb: Buffer.from(capture.rgb, 'base64') };
+}
+
+// The canvas as the game's text: rows (1-based: rows[0] is row 1), fg and bg as one hex digit
+// per column.
+async function readScreen(page) {
+  const capture = await captureCanvas(page);
+  const file = path.join(scratch, 'capture.rgb');
+  fs.writeFileSync(file, capture.rgb);
+  const out = execFileSync(process.execPath, ['--no-experimental-fetch', path.join(build, 'tests', 'web', 'canvas_reader.js'),
+    file, String(capture.width), String(capture.height)], { encoding: 'utf8' });
+  const rows = [], fg = [], bg = [];
+  for (const line of out.split('\n')) {
+    if (!line) continue;
+    const [text, fore, back] = line.split('\t');
+    rows.push(text);
+    fg.push(fore);
+    bg.push(back);
+  }
+  return { rows, fg, bg, dump: () => rows.map((r, i) => String(i + 1).padStart(2) + ' |' + r + '|').join('\n') };
+}
+
+// Whether row (1-based) reads text, trailing spaces aside.
+function rowReads(screen, row, text) {
+  return screen.rows.length >= row && screen.rows[row - 1].trimEnd() === text.trimEnd();
+}
+
+function sleep(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
+
+// Polls until condition(value) holds for what read() gives; fails with what was last seen.
+async function waitUntil(name, read, condition, { timeoutMs = screenTimeoutMs, show = (v) => String(v) } = {}) {
+  const deadline = Date.now() + timeoutMs;
+  let last;
+  for (;;) {
+    last = await read();
+    if (condition(last)) return last;
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${name}; last seen:\n${show(last)}`);
+    await sleep(150);
+  }
+}
+
+function waitForScreen(page, name, condition, options = {}) {
+  return waitUntil(name, () => readScreen(page), condition, { ...options, show: (s) => s.dump() });
+}
+
+// The end overlay's exit code once the program has ended, or null.
+function endShown(page) {
+  return page.evaluate(() => {
+    const end = document.getElementById('end');
+    return end.hidden ? null : { heading: end.querySelector('h2').textContent, code: Number(end.dataset.code),
+      text: document.getElementById('end-code').textContent };
+  });
+}
+
+function waitForEnd(page) {
+  return waitUntil('the end of the program', () => endShown(page), (end) => end !== null);
+}
+
+// A small test runner: each case in order, a failure reported with its name, then after();
+// exits non-zero when any failed.
+async function runCases(cases, after = async () => {}) {
+  let failed = 0;
+  for (const [name, body] of cases) {
+    const started = Date.now();
+    try {
+      await body();
+      console.log(`ok   ${name} (${Date.now() - started} ms)`);
+    } catch (error) {
+      failed++;
+      console.log(`FAIL ${name}: ${error.stack || error}`);
+    }
+  }
+  await after();
+  cleanUp();
+  console.log(failed ? `${failed} of ${cases.length} failed` : `all ${cases.length} passed`);
+  process.exit(failed ? 1 : 0);
+}
+
+// A screenshot of the page into build/web-test/screenshots/, as name.png.
+async function screenshot(page, name) {
+  const folder = path.join(source, 'build', 'web-test', 'screenshots');
+  fs.mkdirSync(folder, { recursive: true });
+  await page.screenshot({ path: path.join(folder, `${name}.png`) });
+}
+
+// The fake clock, installed in the page before its scripts run: Date.now and performance.now,
+// which the program's C library and clocks read, run on a shift kept in shared memory, in the
+// page and in each worker of the program (a worker is started from a small script that takes
+// the shift's memory in its first message, then loads the worker's own script). A worker that
+// runs a thread never comes back to its event loop, so the shift cannot be sent later. The test
+// moves the clock on with Atomics.add(window.gloamClockShift, 0, ms).
+const fakeClock = () => {
+  const shift = new Int32Array(new SharedArrayBuffer(4));
+  window.gloamClockShift = shift;
+  const installClock = (view) => {
+    const realNow = performance.now.bind(performance), realDate = Date.now.bind(Date);
+    performance.now = () => realNow() + Atomics.load(view, 0);
+    Date.now = () => realDate() + Atomics.load(view, 0);
+  };
+  installClock(shift);
+  const RealWorker = window.Worker;
+  window.Worker = function (url, options) {
+    const script = `self.addEventListener('message', (event) => {
+        if (!(event.data && event.data.gloamClock)) return;
+        event.stopImmediatePropagation();
+        const view = new Int32Array(event.data.gloamClock);
+        (${installClock})(view);
+      }); importScripts(${JSON.stringify(new URL(url, location.href).href)});`;
+    const worker = new RealWorker(URL.createObjectURL(new Blob([script], { type: 'text/javascript' })), options);
+    worker.postMessage({ gloamClock: shift.buffer });
+    return worker;
+  };
+};
+
+// Removes the harness's scratch folder (browser profiles, captures).
+function cleanUp() {
+  fs.rmSync(scratch, { recursive: true, force: true });
+}
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+module.exports = { build, source, startServer, launchBrowser, openPage, captureCanvas, readScreen, rowReads, sleep,
+  waitUntil, waitForScreen, endShown, waitForEnd, runCases, screenshot, fakeClock, cleanUp, check, screenTimeoutMs };

@@ -1,0 +1,210 @@
+// The browser front end: the page's thread (the process's first) draws frames into the canvas
+// on a timer tick, takes the page's key events and shows message boxes over the canvas. It
+// never waits: the page's thread must come back to the browser for its events.
+//
+// Supports: the keys by their place (KeyboardEvent.code) and what they type, left and right
+// modifiers, the keypad with Num Lock on and off, Pause and Ctrl+Break, Caps Lock and Num Lock
+// as the key events report them; full screen in the same five steps as the window; boxes over
+// the canvas; the close on leaving the page; the end and traps shown by the page.
+// Does not support: the modifiers' and Scroll Lock's state before the first key event (a page
+// learns the keyboard only from its events); the program's path and working directory.
+#include "runtime/front_end.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <atomic>
+#include <cstdio>
+#include <iterator>
+
+#include "platform/platform.h"
+#include "web/box.h"
+#include "web/canvas.h"
+#include "web/web_keys.h"
+
+namespace {
+
+keys_down held;
+int64_t drawn_number = 0;      // the number of the frame the canvas shows
+int64_t last_built_seen = -1;  // the build the tick last looked at
+
+// The lock state of the last key event, which the housekeeping thread reads.
+std::atomic<bool> caps_lock_on{false}, num_lock_on{false};
+
+// The page's script keeps the lock state of the last key event (KeyboardEvent's
+// getModifierState, which html5.h does not hand on): bit 0 Caps Lock, bit 1 Num Lock.
+void note_lock_state() {
+  const int locks = EM_ASM_INT({ return Module.gloamLocks | 0; });
+  caps_lock_on = (locks & 1) != 0;
+  num_lock_on = (locks & 2) != 0;
+}
+
+// Full screen as the window cycles it with Alt+Enter: the page (0), then stretched sharp and
+// smooth, then proportions kept sharp and smooth (1 stretched, 2 kept), and back. Page's
+// thread (press_key calls the switch on the key handler's thread).
+struct page_mode {
+  int mode;
+  bool smooth;
+};
+constexpr page_mode page_modes[] = {{0, false}, {1, false}, {1, true}, {2, false}, {2, true}};
+int page_step = 0;
+
+void show_page_mode() {
+  const page_mode shown = page_modes[page_step];
+  EM_ASM({ gloamPage.setMode($0, $1); }, shown.mode, shown.smooth ? 1 : 0);
+}
+
+// Alt+Enter, inside the key's handler, where the browser allows full screen.
+void switch_full_screen() {
+  page_step = (page_step + 1) % static_cast<int>(std::size(page_modes));
+  show_page_mode();
+}
+
+bool is_modifier(int32_t code) {
+  return code >= key_right_shift && code <= key_left_alt;
+}
+
+// The key number of an event for keys_down: the browser's legacy key code, one per key.
+uint8_t key_number(const EmscriptenKeyboardEvent* event) {
+  return static_cast<uint8_t>(event->keyCode & 0xFF);
+}
+
+// The tick's interval: 16 ms while frames come or keys are typed, 100 ms once the page has
+// been still for a second (the intro, a help screen, the end prompt), so that a still page
+// wakes the page's thread ten times a second, not sixty. A key brings the short tick back
+// before its frame is built.
+constexpr int busy_tick_ms = 16, still_tick_ms = 100, still_after_ms = 1000;
+int tick_ms = busy_tick_ms;  // the interval the main loop starts with
+double last_activity_ms = 0;
+
+void set_tick(int ms) {
+  if (ms == tick_ms) return;
+  tick_ms = ms;
+  emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, ms);
+}
+
+void note_activity() {
+  last_activity_ms = emscripten_get_now();
+  set_tick(busy_tick_ms);
+}
+
+EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
+  note_lock_state();
+  note_activity();
+  // The system's own shortcuts stay the system's.
+  if (event->metaKey) return EM_FALSE;
+  const int32_t code = dom_key_code(event->code, event->key, event->ctrlKey);
+  // A box shown takes every key; those that answer nothing are dropped.
+  if (box_shown()) {
+    answer_shown_box(code);
+    return EM_TRUE;
+  }
+  if (code == 0) return EM_FALSE;
+  if (held.press(key_number(event), code, is_modifier(code))) press_key(code);
+  // Every key the game takes is kept from the browser: Backspace, Tab, F1, Ctrl+letter.
+  return EM_TRUE;
+}
+
+EM_BOOL on_key_up(int, const EmscriptenKeyboardEvent* event, void*) {
+  note_lock_state();
+  const int32_t pressed = held.release(key_number(event));
+  if (pressed == 0) return EM_FALSE;
+  // A key comes up with what it types at the moment of release (Shift may have come up first).
+  const int32_t now = dom_key_code(event->code, event->key, event->ctrlKey);
+  release_key(now != 0 ? now : pressed);
+  return EM_TRUE;
+}
+
+// The page lost the keyboard: the keys held come up here, since their releases go elsewhere.
+EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
+  held.release_all([](int32_t code) { release_key(code); });
+  return EM_FALSE;
+}
+
+// Each tick: a box asked for, and the newest frame when a build has made a newer one than the
+// canvas shows (the canvas keeps its picture otherwise, and during a pause).
+void on_tick() {
+  show_waiting_box();
+  const int64_t built = front_end::last_built_number();
+  if (front_end::program_paused() || built == last_built_seen) {
+    if (emscripten_get_now() - last_activity_ms > still_after_ms) set_tick(still_tick_ms);
+    return;
+  }
+  last_built_seen = built;
+  const front_end::held_frame frame = front_end::take_frame();
+  if (!frame.pixels || !frame.is_new) return;
+  note_activity();
+  // After the frame made just before it, only the rows it changed are new.
+  const row_band rows = drawn_number == frame.previous_number ? frame.changed : row_band{0, frame.height - 1};
+  drawn_number = frame.number;
+  draw_frame(frame.pixels, frame.width, frame.height, rows);
+}
+
+}  // namespace
+
+// Calls from the page's script.
+extern "C" {
+
+// The page is going away (pagehide): the program ends as when a window is closed.
+EMSCRIPTEN_KEEPALIVE void gloam_request_close() {
+  request_close();
+}
+
+// The browser left full screen by itself (the player pressed Escape or left the page).
+EMSCRIPTEN_KEEPALIVE void gloam_left_full_screen() {
+  page_step = 0;
+  show_page_mode();
+}
+
+// A worker of the program trapped (the page's thread learns it as an error event): the
+// program ends with the critical error's code.
+EMSCRIPTEN_KEEPALIVE void gloam_end_after_trap(int code) {
+  emscripten_force_exit(code);
+}
+}
+
+namespace front_end {
+
+const char* usage() {
+  return "The Gloamfiend: a short, timed text adventure, in the browser.\n"
+         "Type commands at the > prompt (HELP lists them). Alt+Enter switches to full screen,\n"
+         "Pause holds the game, leaving the page ends it.\n";
+}
+
+// Boxes asked for from now on wait for the page's tick, which shows them once run has started
+// it: a program may ask for one before then.
+void prepare(int, char**) {
+  open_boxes();
+}
+
+// A page knows the keyboard only from its key events: the lock state of the last one, and no
+// modifier down before the first.
+key_state query_key_state() {
+  key_state state;
+  state.caps_lock_on = caps_lock_on.load();
+  state.num_lock_on = num_lock_on.load();
+  return state;
+}
+
+lock_state query_lock_state() {
+  return {caps_lock_on.load(), num_lock_on.load()};
+}
+
+void run(int, char**) {
+  if (!open_canvas()) {
+    std::fputs("gloamfiend: this browser gives no WebGL\n", stderr);
+    platform::exit_process(1);
+  }
+  const char* const page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+  emscripten_set_keydown_callback(page, nullptr, EM_FALSE, on_key_down);
+  emscripten_set_keyup_callback(page, nullptr, EM_FALSE, on_key_up);
+  emscripten_set_blur_callback(page, nullptr, EM_FALSE, on_blur);
+  hand_full_screen_to(switch_full_screen);
+  EM_ASM({ gloamPage.started(); });
+  // A timer drives the page's thread from here on; run never returns. Not the animation
+  // frames: asking for every one keeps the browser painting 60 times a second, where a canvas
+  // drawn from a timer costs a paint only when a new frame was drawn.
+  emscripten_set_main_loop(on_tick, 1000 / busy_tick_ms, EM_TRUE);
+}
+
+}  // namespace front_end
