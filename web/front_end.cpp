@@ -134,8 +134,8 @@ void on_tick() {
   const front_end::held_frame frame = front_end::take_frame();
   if (!frame.pixels || !frame.is_new) return;
   note_activity();
-  // After the frame made just before it, only the rows it changed are new.
-  const row_band rows = drawn_number == frame.previous_number ? frame.changed : row_band{0, frame.height - 1};
+  // After a frame the canvas showed, only the rows in which the two differ are new.
+  const row_band rows = frame.rows_since(drawn_number).span();
   drawn_number = frame.number;
   draw_frame(frame.pixels, frame.width, frame.height, rows);
 }
