@@ -11,4 +11,11 @@ fi
 command -v npm >/dev/null || { echo "npm is missing: tools/install-deps.sh web-test" >&2; exit 1; }
 [ -x /usr/bin/chromium ] || { echo "chromium is missing: tools/install-deps.sh web-test" >&2; exit 1; }
 mkdir -p "$folder"
-PUPPETEER_SKIP_DOWNLOAD=1 npm install --prefix "$folder" --no-audit --no-fund --no-save "puppeteer-core@$version"
+# Node trusts only the certificates it was built with unless told otherwise; Debian's own node
+# adds the system's, the NodeSource build does not. Where the registry is reached through a
+# proxy that this machine's certificate store vouches for, npm would otherwise wait for ever.
+if [ -z "${NODE_EXTRA_CA_CERTS:-}" ] && [ -f /etc/ssl/certs/ca-certificates.crt ]; then
+  export NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt
+fi
+PUPPETEER_SKIP_DOWNLOAD=1 npm install --prefix "$folder" --no-audit --no-fund --no-save --fetch-timeout=60000 --fetch-retries=2 \
+  "puppeteer-core@$version"
