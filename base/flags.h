@@ -39,6 +39,13 @@ struct runtime_flags {
   std::atomic<int32_t> frame_thread_started{0};
   // Written: every press_key (set), wait_key (clear). Read: wait_key.
   std::atomic<uint8_t> sleep_wake{0};
+  // Counts the writes to the pages (page_write_lock). Written: the program thread. Read:
+  // housekeeping, which rests while the page it last built stays unwritten, and the program
+  // thread's waits for a key, which nap longer then.
+  std::atomic<uint32_t> page_writes{0};
+  // Written: housekeeping (set while it rests). Read: page_write_lock, which wakes the
+  // sleepers after a write while it is set.
+  std::atomic<uint8_t> housekeeping_resting{0};
 };
 
 extern runtime_flags flags;
@@ -47,6 +54,12 @@ extern runtime_flags flags;
 // looks for (a key press, the shutdown) wake the sleepers (platform::wake_sleepers), so the
 // wait ends at once; this bounds only how late it sees a flag set without a wake.
 constexpr int idle_wait_ms = 100;
+
+// The longest sleep of a thread with nothing to do until it is woken: the program thread's nap
+// in a wait for a key on a still page, housekeeping's rest while the page stays as it was
+// built, the timer-event thread. Every event such a sleep waits for wakes it; the bound is
+// long, so that a still screen wakes the process well under once a second.
+constexpr int still_wait_ms = 5000;
 
 // Puts every flag back to its start value. Start-up and tests only, while no other thread runs.
 void reset_runtime_flags();

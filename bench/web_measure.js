@@ -20,38 +20,46 @@ function percentile(values, p) {
   return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 }
 
-// The CPU seconds (user and system) of a process and all its descendants, from /proc.
-function treeCpuSeconds(rootPid) {
+// The CPU time and wake-ups of a process and all its descendants: every thread's run time in
+// nanoseconds (/proc/<pid>/task/<tid>/schedstat; the tick-based user and system times resolve
+// only 10 ms, a tenth of a blank page's CPU over ten seconds) and its voluntary context
+// switches, each one a sleep the thread woke from.
+function treeUsage(rootPid) {
   const children = new Map();
   for (const entry of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(entry)) continue;
     try {
       const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const parent = Number(fields[1]);
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
       if (!children.has(parent)) children.set(parent, []);
-      children.get(parent).push({ pid: Number(entry), ticks: Number(fields[11]) + Number(fields[12]) });
+      children.get(parent).push(Number(entry));
     } catch (error) { /* gone meanwhile */ }
   }
-  let ticks = 0;
+  const usage = { seconds: 0, wakeUps: 0 };
   const stack = [rootPid];
-  const own = fs.readFileSync(`/proc/${rootPid}/stat`, 'utf8');
-  const ownFields = own.slice(own.lastIndexOf(')') + 2).split(' ');
-  ticks += Number(ownFields[11]) + Number(ownFields[12]);
   while (stack.length) {
-    for (const child of children.get(stack.pop()) || []) {
-      ticks += child.ticks;
-      stack.push(child.pid);
-    }
+    const pid = stack.pop();
+    try {
+      for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
+        try {
+          usage.seconds += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]) / 1e9;
+          const status = fs.readFileSync(`/proc/${pid}/task/${task}/status`, 'utf8');
+          usage.wakeUps += Number((status.match(/^voluntary_ctxt_switches:\s*(\d+)/m) || [0, 0])[1]);
+        } catch (error) { /* the thread ended meanwhile */ }
+      }
+    } catch (error) { /* the process ended meanwhile */ }
+    for (const child of children.get(pid) || []) stack.push(child);
   }
-  return ticks / 100;
+  return usage;
 }
 
+// The browser's share of one core and its wake-ups a second over the next seconds.
 async function cpuShare(browser, seconds) {
   const pid = browser.process().pid;
-  const before = treeCpuSeconds(pid);
+  const before = treeUsage(pid);
   await h.sleep(seconds * 1000);
-  return (treeCpuSeconds(pid) - before) / seconds;
+  const after = treeUsage(pid);
+  return { share: (after.seconds - before.seconds) / seconds, wakeUps: (after.wakeUps - before.wakeUps) / seconds };
 }
 
 // In the page: performance.now() of the first animation frame whose canvas shows something in
@@ -132,24 +140,39 @@ const watchKeysAt = (row, column) => {
   console.log(`navigation to the intro's first frame: median ${percentile(firstFrames, 50).toFixed(0)} ms,` +
     ` min ${Math.min(...firstFrames).toFixed(0)} ms, max ${Math.max(...firstFrames).toFixed(0)} ms (${runs} loads)`);
 
-  const blankPage = await browser.newPage();
-  await blankPage.setViewport({ width: 1024, height: 768 });
-  await blankPage.goto('about:blank');
-  await h.sleep(2000);
-  const blank = await cpuShare(browser, 10);
-  await blankPage.close();
+  // The blank page and the intro in turn, so that both see the same load on the machine.
+  const rounds = Math.max(3, Math.ceil(runs / 2)), windowSeconds = 15;
+  const blank = [], intro = [];
+  for (let round = 0; round < rounds; round++) {
+    const blankPage = await browser.newPage();
+    await blankPage.setViewport({ width: 1024, height: 768 });
+    await blankPage.goto('about:blank');
+    await h.sleep(2000);
+    blank.push(await cpuShare(browser, windowSeconds));
+    await blankPage.close();
 
+    const introPage = await h.openPage(browser, server.address);
+    await h.waitForScreen(introPage, 'the intro', (s) => h.rowReads(s, 7, 'right?'));
+    await h.sleep(2000);
+    intro.push(await cpuShare(browser, windowSeconds));
+    await introPage.close();
+  }
   const page = await h.openPage(browser, server.address);
   await h.waitForScreen(page, 'the intro', (s) => h.rowReads(s, 7, 'right?'));
-  await h.sleep(2000);
-  const intro = await cpuShare(browser, 10);
   await page.keyboard.press('Space');
   const turn = await h.waitForScreen(page, 'the command entry', (s) => s.rows.some((r) => r.startsWith('> ')));
   await h.sleep(2000);
-  const entry = await cpuShare(browser, 10);
-  console.log(`Chromium CPU (all processes, share of one core over 10 s): blank page ${(blank * 100).toFixed(1)} %,` +
-    ` intro ${(intro * 100).toFixed(1)} % (${(intro / blank).toFixed(2)}x blank),` +
-    ` command entry ${(entry * 100).toFixed(1)} % (${(entry / blank).toFixed(2)}x blank)`);
+  const entry = await cpuShare(browser, windowSeconds);
+  const median = (values, key) => percentile(values.map((v) => v[key]), 50);
+  const percent = (share) => `${(share * 100).toFixed(2)} %`;
+  const introRatios = intro.map((v, i) => v.share / blank[i].share);
+  console.log(`Chromium CPU (all processes and threads, share of one core, ${rounds} rounds of ${windowSeconds} s in turn):` +
+    ` blank page median ${percent(median(blank, 'share'))} (${blank.map((v) => percent(v.share)).join(', ')}),` +
+    ` intro median ${percent(median(intro, 'share'))} (${intro.map((v) => percent(v.share)).join(', ')}),` +
+    ` intro/blank by round ${introRatios.map((r) => r.toFixed(2) + 'x').join(', ')};` +
+    ` command entry ${percent(entry.share)} (${(entry.share / median(blank, 'share')).toFixed(1)}x blank)`);
+  console.log(`Chromium wake-ups a second: blank page median ${median(blank, 'wakeUps').toFixed(0)},` +
+    ` intro median ${median(intro, 'wakeUps').toFixed(0)}, command entry ${entry.wakeUps.toFixed(0)}`);
 
   const promptRow = turn.rows.findIndex((r) => r.startsWith('> ')) + 1;
   await page.evaluate(watchKeysAt, promptRow, 3);

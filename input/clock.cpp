@@ -6,6 +6,7 @@
 
 #include "base/checkpoint.h"
 #include "base/flags.h"
+#include "input/key_reads.h"
 #include "input/rate_limit.h"
 #include "platform/platform.h"
 
@@ -73,6 +74,7 @@ void timer_start() {
 
 double timer_seconds(double accuracy, int32_t given) {
   if (flags.pending_error.load() != 0) return 0;
+  note_clock_read();
   // Unsigned 32-bit arithmetic: after about 49.7 days the sum wraps, as the time of day did.
   const uint32_t ms =
       (static_cast<uint32_t>(ms_clock()) - timer.timer_base_ms.load() + timer.midnight_ms.load()) %

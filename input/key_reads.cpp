@@ -16,19 +16,41 @@ constexpr int wait_slice_ms = 9;
 // screen. So once a few reads in a row have found key_buffer empty, with no code taken from
 // key_hit_queue between them, each further empty read sleeps until a key press (or anything
 // else that wakes the program thread's waits: a pause, the shutdown) wakes it, at most
-// idle_wait_ms. A loop that also takes codes (the command entry empties both queues that way,
-// one code and two reads per pass) is draining and never sleeps: a sleep per code would stall
-// it for seconds behind a full key_hit_queue.
+// idle_wait_ms, or still_wait_ms in a loop of reads alone on a still page. A loop that also takes codes (the
+// command entry empties both queues that way, one code and two reads per pass) is draining and never sleeps:
+// a sleep per code would stall it for seconds behind a full key_hit_queue.
 constexpr int empty_reads_before_nap = 8;
 
 // THREADING: program thread only (read_key, key_hit, and keyboard_start before it runs).
 // Empty reads since the last pair read or code taken.
 int empty_reads_in_a_row = 0;
 
+// Whether the script did anything since the last nap of read_key besides reading keys: took a
+// code from key_hit_queue, read the clock or wrote a page (page_writes then moved on from
+// writes_at_nap). A loop that only reads keys on a still page naps still_wait_ms; any other
+// loop naps idle_wait_ms, so that what it does between reads (a clock it watches, something it
+// draws) goes on at its pace. Program thread only.
+bool other_work_since_nap = true;
+uint32_t writes_at_nap = 0;
+
+// read_key's nap, until a wake ends it.
+void nap_for_a_key(uint32_t mark) {
+  const uint32_t writes = flags.page_writes.load();
+  const bool only_reads = !other_work_since_nap && writes == writes_at_nap;
+  other_work_since_nap = false;
+  writes_at_nap = writes;
+  platform::sleep_until_woken(mark, only_reads ? still_wait_ms : idle_wait_ms);
+}
+
 }  // namespace
 
 void key_reads_start() {
   empty_reads_in_a_row = 0;
+  other_work_since_nap = true;
+}
+
+void note_clock_read() {
+  other_work_since_nap = true;
 }
 
 std::string read_key() {
@@ -41,8 +63,7 @@ std::string read_key() {
   if (!take_key_pair(pair)) {
     // A pause or the shutdown raised before the mark was taken would not wake the nap, so
     // there is none then: the script's next event check serves it.
-    if (++empty_reads_in_a_row > empty_reads_before_nap && !checkpoint_has_work())
-      platform::sleep_until_woken(mark, idle_wait_ms);
+    if (++empty_reads_in_a_row > empty_reads_before_nap && !checkpoint_has_work()) nap_for_a_key(mark);
     return {};
   }
   empty_reads_in_a_row = 0;
@@ -52,6 +73,7 @@ std::string read_key() {
 }
 
 int32_t key_hit() {
+  other_work_since_nap = true;
   int32_t code = 0;
   if (!take_key_hit(code)) return 0;
   empty_reads_in_a_row = 0;
@@ -72,7 +94,7 @@ void wait_key(int32_t seconds, int32_t given) {
     if (duration_ms <= 0) {
       // Nothing is timed: a key press, a pause or the shutdown wakes the sleep, so each is
       // served at once rather than at the end of a 9 ms slice.
-      platform::sleep_until_woken(mark, idle_wait_ms);
+      platform::sleep_until_woken(mark, still_wait_ms);
       continue;
     }
     const int64_t now = ms_clock();

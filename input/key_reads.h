@@ -15,3 +15,6 @@ int32_t key_hit();
 void wait_key(int32_t seconds, int32_t given);
 // Start-up (and tests): forgets the run of empty reads. Called by keyboard_start.
 void key_reads_start();
+// The script read the clock: a loop of key reads that also watches the clock keeps its naps
+// short. Program thread (timer_seconds).
+void note_clock_read();

@@ -40,6 +40,9 @@ struct builder_state {
 
 builder_state builder;
 
+// What build_frame calls after each new frame; set by the front end (tell_of_new_frames).
+std::atomic<void (*)()> new_frame_teller{nullptr};
+
 // The acknowledgement of a mode switch's request to park the builder.
 void acknowledge_pause() {
   int32_t requested = frame_pause_requested;
@@ -290,18 +293,19 @@ window_take take_frame_for_window() {
   return take;
 }
 
-void build_frame() {
+bool build_frame() {
   // A build only hands its frame to a present_frame that asked before the build began:
   // a build already under way may have read the page before the program finished it.
   const bool presenting = hand_off.auto_present_state.load() == auto_present_last_frame;
 
   acknowledge_pause();
+  bool made = false;
   if (hand_off.frame_pause_state.load() == frame_pause_idle) {
     const int index = take_build_slot();
     if (index < 0) {
       show_message_box("Alert", "Software frame buffer: Failed to find available frame",
                        front_end::box_buttons::ok);
-      return;
+      return false;
     }
     int32_t width = 0, height = 0;
     int colours = 0;
@@ -313,11 +317,25 @@ void build_frame() {
       hand_off.frame_valid = 1;
     }
     finish_build_slot(index, changed);
+    made = changed;
   }
   acknowledge_pause();
 
   int32_t handing_over = auto_present_last_frame;
   if (presenting) hand_off.auto_present_state.compare_exchange_strong(handing_over, auto_present_manual);
+  if (made) {
+    if (auto tell = new_frame_teller.load()) tell();
+  }
+  return made;
+}
+
+void tell_of_new_frames(void (*tell)()) {
+  new_frame_teller = tell;
+}
+
+void ask_for_new_frame() {
+  hand_off.force_new_frame = 1;
+  platform::wake_sleepers();
 }
 
 void present_frame() {
@@ -326,6 +344,8 @@ void present_frame() {
     return;
   }
   hand_off.auto_present_state = auto_present_last_frame;
+  // The housekeeping thread may be resting on a still page.
+  platform::wake_sleepers();
   while (hand_off.auto_present_state.load() != auto_present_manual && !flags.program_exiting.load())
     platform::sleep_ms(1);
 }

@@ -107,7 +107,8 @@ struct frame_hand_off {
   std::atomic<int32_t> auto_present_state{auto_present_automatic};
   // Written: set_screen_mode (clear) and build_frame (set); read by build_frame.
   std::atomic<int32_t> frame_valid{0};
-  // Written: the full-screen switch (window thread, set), build_frame (clear).
+  // Written: ask_for_new_frame (the full-screen switch, set), build_frame (clear). The setter
+  // wakes the sleepers: the housekeeping thread may be resting.
   std::atomic<int32_t> force_new_frame{0};
   // Number of the slot that build_frame last finished, whether it became a frame or was
   // dropped. Written: build_frame (under frame_slot_lock). Read: draw_window, which redraws
@@ -139,8 +140,15 @@ window_take take_frame_for_window();
 bool has_newer_frame(const slot_marks& marks);
 bool newer_frame_waits();
 
-// Builds a frame of the display page into a free (or the oldest ready) slot.
-void build_frame();
+// Builds a frame of the display page into a free (or the oldest ready) slot. True when it made
+// a new frame, false when the page had not changed (or no frame could be built).
+bool build_frame();
+// Names what build_frame calls, on the building thread, each time it has made a new frame: the
+// wake-up of a front end that sleeps until there is something to show. Any thread.
+void tell_of_new_frames(void (*tell)());
+// The next build makes a whole new frame even of an unchanged page (the front end's picture
+// changed its size or place). Any thread.
+void ask_for_new_frame();
 // Presents the page as it is now and leaves presentation manual. Program thread.
 void present_frame();
 // Turns automatic presentation back on. Program thread.

@@ -15,6 +15,8 @@ bool park_frame_builder() {
     return false;
   int32_t expected = frame_pause_idle;
   const bool requested = hand_off.frame_pause_state.compare_exchange_strong(expected, frame_pause_requested);
+  // The housekeeping thread may be resting on a still page.
+  platform::wake_sleepers();
   while (hand_off.frame_pause_state.load() != frame_pause_paused && !flags.program_exiting.load())
     platform::sleep_ms(0);
   return requested;

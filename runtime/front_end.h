@@ -22,7 +22,9 @@
 //   request_close           the user asked to close the game.
 //   take_frame              the newest frame, a value the front end holds until it takes the
 //                           next, with the rows in which it differs from a frame taken before;
-//                           newer_frame_waits or last_built_number tell a loop when to look.
+//                           newer_frame_waits or last_built_number tell a loop when to look,
+//                           or tell_of_new_frames names a wake-up for a loop that sleeps.
+//   ask_for_new_frame       the picture changed size or place: the next build is whole.
 //   program_paused          Pause holds the game: the front end keeps the picture it shows.
 //   the box queue           runtime/box_queue.h: message_box for a front end whose loop cannot
 //                           block; its loop takes the box and answers it.

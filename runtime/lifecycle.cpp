@@ -60,6 +60,25 @@ bool sleep_through_idle_pass() {
   }
 }
 
+// Sleeps through the housekeeping passes while the page stays as the last build found it
+// (page_writes still at writes): until it is written there is nothing to build. What the
+// passes would serve wakes the rest: a page write (page_write_lock), a close or stop request,
+// a change of presentation, a frame asked for anew, a mode switch parking the builder. The
+// lock keys are polled as the rest ends, and at least every still_wait_ms during it.
+void rest_while_page_still(uint32_t writes) {
+  flags.housekeeping_resting = 1;
+  for (;;) {
+    const uint32_t mark = platform::wake_mark();
+    if (flags.page_writes.load() != writes || flags.exit_requests.load() != 0 ||
+        flags.stop_requested.load() || hand_off.auto_present_state.load() != auto_present_automatic ||
+        hand_off.force_new_frame.load() != 0 || hand_off.frame_pause_state.load() != frame_pause_idle)
+      break;
+    platform::sleep_until_woken(mark, still_wait_ms);
+    poll_lock_keys();
+  }
+  flags.housekeeping_resting = 0;
+}
+
 }  // namespace
 
 void request_close() {
@@ -106,11 +125,11 @@ void program_thread_main(game_script script) {
 void timer_event_loop() {
   // No timed event is ever armed, so the thread only waits for the end of the program. The
   // shutdown wakes it, so it ends at once; while the game runs it wakes only every
-  // idle_wait_ms.
+  // still_wait_ms.
   for (;;) {
     const uint32_t mark = platform::wake_mark();
     if (flags.program_exiting.load()) break;
-    platform::sleep_until_woken(mark, idle_wait_ms);
+    platform::sleep_until_woken(mark, still_wait_ms);
   }
   flags.threads_done |= thread_done_timer;
 }
@@ -126,7 +145,11 @@ void housekeeping_loop() {
     if (flags.stop_requested.load()) run_shutdown();
     odd_pass = !odd_pass;
     if (odd_pass) {
-      if (hand_off.auto_present_state.load() != auto_present_manual) build_frame();
+      if (hand_off.auto_present_state.load() != auto_present_manual) {
+        // Read before the build, which then sees every write counted so far.
+        const uint32_t writes = flags.page_writes.load();
+        if (!build_frame()) rest_while_page_still(writes);
+      }
     } else {
       poll_lock_keys();
     }

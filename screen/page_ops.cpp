@@ -36,7 +36,7 @@ void clear_screen(int32_t region, uint32_t fill, int32_t given) {
     first = row_bytes * glyph_height * (s.view_top - 1);
     count = row_bytes * glyph_height * (s.view_bottom - s.view_top + 1);
   }
-  std::lock_guard lock(page_lock);
+  page_write_lock lock;
   std::memset(s.pixels + first, static_cast<int>(color), count);
 }
 
@@ -48,7 +48,7 @@ void copy_page(int32_t source, int32_t destination) {
   }
   int error = 0;
   {
-    std::lock_guard lock(page_lock);
+    page_write_lock lock;
     const int32_t from_index = page_surface(source, error);
     const int32_t to_index = from_index == 0 ? 0 : page_surface(destination, error);
     if (error == 0) {

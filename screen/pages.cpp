@@ -5,6 +5,8 @@
 #include <new>
 
 #include "base/checkpoint.h"
+#include "base/flags.h"
+#include "platform/platform.h"
 #include "screen/screen.h"
 
 // The program thread takes page_lock for each short block of pixel writes (a glyph run, a
@@ -14,6 +16,12 @@
 // may at worst show a line half printed. The lock is never held across a wait or a message
 // box; the mode switch (set_screen_mode, present/) additionally parks the builder first.
 std::mutex page_lock;
+
+page_write_lock::~page_write_lock() {
+  hold_.unlock();
+  ++flags.page_writes;
+  if (flags.housekeeping_resting.load() != 0) platform::wake_sleepers();
+}
 
 screen_state& screen = *new screen_state;
 
@@ -104,7 +112,7 @@ bool screen_mode_switch_needed(int32_t mode, int32_t write_page_number, int32_t 
 void replace_screen_pages() {
   int error = 0;
   {
-    std::lock_guard lock(page_lock);
+    page_write_lock lock;
     free_all_pages();
     error = make_page_0(640, 480, mode_12);
   }
@@ -114,7 +122,7 @@ void replace_screen_pages() {
 void screen_start() {
   int error = 0;
   {
-    std::lock_guard lock(page_lock);
+    page_write_lock lock;
     free_all_pages();
     screen = screen_state{};
     screen.page_table.assign(1, 0);

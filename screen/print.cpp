@@ -91,7 +91,7 @@ void draw_glyph_run(std::string_view codes) {
   const uint64_t background = repeat_byte(s.background & s.color_mask);
   const size_t x0 = static_cast<size_t>(s.text_column - 1) * glyph_width;
   const size_t y0 = static_cast<size_t>(s.text_row - 1) * glyph_height;
-  std::lock_guard lock(page_lock);
+  page_write_lock lock;
   // Row by row across the run, so the writes go along the page's memory.
   for (int r = 0; r < glyph_height; ++r) {
     uint8_t* out = s.pixels + (y0 + r) * s.width + x0;
@@ -118,7 +118,7 @@ void new_line() {
   const size_t text_row_bytes = static_cast<size_t>(s.width) * glyph_height;
   uint8_t* view = s.pixels + text_row_bytes * (s.view_top - 1);
   const size_t moved = text_row_bytes * (s.view_bottom - s.view_top);
-  std::lock_guard lock(page_lock);
+  page_write_lock lock;
   std::memmove(view, view + text_row_bytes, moved);
   std::memset(view + moved, static_cast<int>(s.background), text_row_bytes);
 }

@@ -43,6 +43,20 @@ struct surface {
 // printed but never a torn byte.
 extern std::mutex page_lock;
 
+// page_lock for a write to a page: once the write is done and the lock let go, the write is
+// counted in flags.page_writes, and a housekeeping thread resting on a page it had already
+// built is woken to build it again.
+class page_write_lock {
+ public:
+  page_write_lock() : hold_(page_lock) {}
+  ~page_write_lock();
+  page_write_lock(const page_write_lock&) = delete;
+  page_write_lock& operator=(const page_write_lock&) = delete;
+
+ private:
+  std::unique_lock<std::mutex> hold_;
+};
+
 // The surface that frames are built from (page 0 in this program).
 surface& display_surface();
 // The surface that printing, clearing and colour changes act on (page 0 in this program).

@@ -1,6 +1,6 @@
 // The browser front end: the page's thread (the process's first) draws frames into the canvas
-// on a timer tick, takes the page's key events and shows message boxes over the canvas. It
-// never waits: the page's thread must come back to the browser for its events.
+// when a build tells it of one, takes the page's key events and shows message boxes over the
+// canvas. It never waits: the page's thread must come back to the browser for its events.
 //
 // Supports: the keys by their place (KeyboardEvent.code) and what they type, left and right
 // modifiers, the keypad with Num Lock on and off, Pause and Ctrl+Break, Caps Lock and Num Lock
@@ -12,12 +12,14 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <emscripten/threading.h>
 
 #include <atomic>
 #include <cstdio>
 #include <iterator>
 
 #include "platform/platform.h"
+#include "runtime/box_queue.h"
 #include "web/box.h"
 #include "web/canvas.h"
 #include "web/web_keys.h"
@@ -25,8 +27,7 @@
 namespace {
 
 keys_down held;
-int64_t drawn_number = 0;      // the number of the frame the canvas shows
-int64_t last_built_seen = -1;  // the build the tick last looked at
+int64_t drawn_number = 0;  // the number of the frame the canvas shows
 
 // The lock state of the last key event, which the housekeeping thread reads.
 std::atomic<bool> caps_lock_on{false}, num_lock_on{false};
@@ -69,28 +70,32 @@ uint8_t key_number(const EmscriptenKeyboardEvent* event) {
   return static_cast<uint8_t>(event->keyCode & 0xFF);
 }
 
-// The tick's interval: 16 ms while frames come or keys are typed, 100 ms once the page has
-// been still for a second (the intro, a help screen, the end prompt), so that a still page
-// wakes the page's thread ten times a second, not sixty. A key brings the short tick back
-// before its frame is built.
-constexpr int busy_tick_ms = 16, still_tick_ms = 100, still_after_ms = 1000;
-int tick_ms = busy_tick_ms;  // the interval the main loop starts with
-double last_activity_ms = 0;
+// The page's thread draws when it is told: a build made a new frame or a box was asked for
+// (on another thread, which posts the look to the page's thread, once until it has run), or a
+// key ended a pause. Nothing else wakes it, so a still screen costs the page nothing.
+std::atomic<bool> look_posted{false};
 
-void set_tick(int ms) {
-  if (ms == tick_ms) return;
-  tick_ms = ms;
-  emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, ms);
+// The waiting box, and the newest frame when it is newer than the one the canvas shows (the
+// canvas keeps its picture otherwise, and during a pause).
+void look() {
+  look_posted = false;
+  show_waiting_box();
+  if (front_end::program_paused()) return;
+  const front_end::held_frame frame = front_end::take_frame();
+  if (!frame.pixels || !frame.is_new) return;
+  // After a frame the canvas showed, only the rows in which the two differ are new.
+  const row_band rows = frame.rows_since(drawn_number).span();
+  drawn_number = frame.number;
+  draw_frame(frame.pixels, frame.width, frame.height, rows);
 }
 
-void note_activity() {
-  last_activity_ms = emscripten_get_now();
-  set_tick(busy_tick_ms);
+// A new frame or a box, on the thread that made it.
+void post_look() {
+  if (!look_posted.exchange(true)) emscripten_async_run_in_main_runtime_thread(EM_FUNC_SIG_V, look);
 }
 
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
   note_lock_state();
-  note_activity();
   // The system's own shortcuts stay the system's.
   if (event->metaKey) return EM_FALSE;
   const int32_t code = dom_key_code(event->code, event->key, event->ctrlKey);
@@ -100,7 +105,11 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     return EM_TRUE;
   }
   if (code == 0) return EM_FALSE;
-  if (held.press(key_number(event), code, is_modifier(code))) press_key(code);
+  if (held.press(key_number(event), code, is_modifier(code))) {
+    press_key(code);
+    // A key that ended a pause leaves the newest frame to show.
+    look();
+  }
   // Every key the game takes is kept from the browser: Backspace, Tab, F1, Ctrl+letter.
   return EM_TRUE;
 }
@@ -119,25 +128,6 @@ EM_BOOL on_key_up(int, const EmscriptenKeyboardEvent* event, void*) {
 EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
   held.release_all([](int32_t code) { release_key(code); });
   return EM_FALSE;
-}
-
-// Each tick: a box asked for, and the newest frame when a build has made a newer one than the
-// canvas shows (the canvas keeps its picture otherwise, and during a pause).
-void on_tick() {
-  show_waiting_box();
-  const int64_t built = front_end::last_built_number();
-  if (front_end::program_paused() || built == last_built_seen) {
-    if (emscripten_get_now() - last_activity_ms > still_after_ms) set_tick(still_tick_ms);
-    return;
-  }
-  last_built_seen = built;
-  const front_end::held_frame frame = front_end::take_frame();
-  if (!frame.pixels || !frame.is_new) return;
-  note_activity();
-  // After a frame the canvas showed, only the rows in which the two differ are new.
-  const row_band rows = frame.rows_since(drawn_number).span();
-  drawn_number = frame.number;
-  draw_frame(frame.pixels, frame.width, frame.height, rows);
 }
 
 }  // namespace
@@ -171,8 +161,8 @@ const char* usage() {
          "Pause holds the game, leaving the page ends it.\n";
 }
 
-// Boxes asked for from now on wait for the page's tick, which shows them once run has started
-// it: a program may ask for one before then.
+// Boxes asked for from now on wait for the page's thread, which shows them once run has
+// started: a program may ask for one before then.
 void prepare(int, char**) {
   open_boxes();
 }
@@ -200,11 +190,14 @@ void run(int, char**) {
   emscripten_set_keyup_callback(page, nullptr, EM_FALSE, on_key_up);
   emscripten_set_blur_callback(page, nullptr, EM_FALSE, on_blur);
   hand_full_screen_to(switch_full_screen);
+  tell_of_new_frames(post_look);
+  set_box_waker(post_look);
   EM_ASM({ gloamPage.started(); });
-  // A timer drives the page's thread from here on; run never returns. Not the animation
-  // frames: asking for every one keeps the browser painting 60 times a second, where a canvas
-  // drawn from a timer costs a paint only when a new frame was drawn.
-  emscripten_set_main_loop(on_tick, 1000 / busy_tick_ms, EM_TRUE);
+  // What was built or asked for before now.
+  look();
+  // The page's thread goes back to the browser and runs only for events and posted looks from
+  // here on; run never returns.
+  emscripten_exit_with_live_runtime();
 }
 
 }  // namespace front_end

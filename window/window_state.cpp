@@ -32,7 +32,7 @@ void fullscreen_switch() {
                            window_side.smooth_scaling.load());
   window_side.smooth_scaling = step.smooth;
   window_side.fullscreen_request = step.request;
-  hand_off.force_new_frame = 1;
+  ask_for_new_frame();
 }
 
 placement place_frame(int32_t window_w, int32_t window_h, int32_t frame_w, int32_t frame_h, int32_t mode,

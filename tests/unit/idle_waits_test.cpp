@@ -13,10 +13,13 @@
 #include "input/key_reads.h"
 #include "input/keyboard.h"
 #include "present/frames.h"
+#include "present/mode_switch.h"
+#include "runtime/front_end.h"
 #include "runtime/program_end.h"
 #include "screen/screen.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/support/headless_runtime.h"
+#include "tests/support/screen_decoder.h"
 
 namespace {
 
@@ -38,12 +41,13 @@ void chosen_script() {
 
 constexpr int32_t close_request = -1;
 
-// Waits until the program thread and the timer-event thread are both asleep again, each in a
-// sleep begun after begun_before sleeps in all.
+// Waits until the program thread and the timer-event thread are both asleep again (the
+// housekeeping thread may rest beside them), each in a sleep begun after begun_before sleeps
+// in all.
 bool both_asleep_after(uint64_t begun_before) {
   return wait_until(
       [begun_before] {
-        return fake::sleeping_until_woken() == 2 && fake::sleeps_until_woken_begun() >= begun_before + 2;
+        return fake::sleeping_until_woken() >= 2 && fake::sleeps_until_woken_begun() >= begun_before + 2;
       },
       5000);
 }
@@ -168,6 +172,88 @@ TEST(IdleWaits, EachWayOutOfAPassWithNothingToBuildWakesTheHousekeeping) {
           << c.name << ": no frame was built after the key";
     }
     ASSERT_TRUE(runtime.wait_for_exit(5000)) << c.name << ": the housekeeping thread was never woken";
+    EXPECT_EQ(runtime.exit_code(), 0) << c.name;
+  }
+}
+
+// While the page stays as the housekeeping thread last built it, the housekeeping thread
+// rests, and a loop of key reads alone naps beside it. Each case starts at that rest (the
+// program, timer-event and housekeeping threads all in sleeps that end here only on a wake)
+// and takes one way out; a way out that forgets to wake the rest leaves the test hanging, and
+// a rest begun before the page was built shows as a frame that misses what was printed.
+std::atomic<void (*)()> after_first_key{nullptr};
+
+void print_then_wait_twice() {
+  set_screen_mode(12, 0, 0, 0, 0, 1);
+  print_text("first", true);
+  loop_of_read_key();
+  after_first_key.load()();
+  loop_of_read_key();
+}
+
+// The newest frame, taken as a front end takes it: whether it is new since the last take, and
+// the start of a row as text.
+struct taken_frame {
+  bool is_new = false;
+  std::string row_start;
+};
+taken_frame take_newest(int row) {
+  const front_end::held_frame frame = front_end::take_frame();
+  if (!frame.indexes) return {};
+  return {frame.is_new, decode_pixels(frame.indexes, frame.width, frame.height).row_text(row).substr(0, 6)};
+}
+
+bool all_three_rest() {
+  return wait_until([] { return fake::sleeping_until_woken() == 3; }, 5000);
+}
+
+TEST(IdleWaits, HousekeepingRestsOnAStillPageUntilSomethingWakesIt) {
+  struct Case {
+    const char* name;
+    void (*after_key)();                 // what the script does after the first key
+    void (*way_out)(headless_runtime&);  // what the test does at the rest
+    int row = 0;  // the row a new frame shows text in then, and its start; 0: the program ends
+    const char* text = "";
+  };
+  const auto a_key = [](headless_runtime&) {
+    press_key('a');
+    release_key('a');
+  };
+  const auto print_second = [] { print_text("second", true); };
+  const Case cases[] = {
+      {"a key, then a page write", print_second, a_key, 2, "second"},
+      {"a key, then the program presents the still page itself",
+       [] {
+         present_frame();
+         auto_present();
+         print_text("second", true);
+       },
+       a_key, 2, "second"},
+      {"a frame asked for anew is built of the unchanged page", print_second,
+       [](headless_runtime&) { ask_for_new_frame(); }, 1, "first "},
+      {"the close request", print_second, [](headless_runtime& runtime) { runtime.close_window(); }},
+      {"Ctrl+Break", print_second, [](headless_runtime&) { press_key(key_break); }},
+  };
+  for (const Case& c : cases) {
+    after_first_key = c.after_key;
+    headless_runtime runtime(print_then_wait_twice, fake::wake_only_sleeps);
+    ASSERT_TRUE(all_three_rest()) << c.name << ": the housekeeping thread never rested";
+    EXPECT_EQ(take_newest(1).row_start, "first ") << c.name << ": it rested before the page was built";
+    c.way_out(runtime);
+    if (c.row != 0) {
+      taken_frame frame;
+      ASSERT_TRUE(wait_until(
+          [&] {
+            frame = take_newest(c.row);
+            return frame.is_new;
+          },
+          5000))
+          << c.name << ": the rest was never woken";
+      EXPECT_EQ(frame.row_start, c.text) << c.name;
+      ASSERT_TRUE(all_three_rest()) << c.name << ": no rest after the way out";
+      runtime.close_window();
+    }
+    ASSERT_TRUE(runtime.wait_for_exit(5000)) << c.name << ": the rest was never woken";
     EXPECT_EQ(runtime.exit_code(), 0) << c.name;
   }
 }
