@@ -140,20 +140,23 @@ const watchKeysAt = (row, column) => {
   console.log(`navigation to the intro's first frame: median ${percentile(firstFrames, 50).toFixed(0)} ms,` +
     ` min ${Math.min(...firstFrames).toFixed(0)} ms, max ${Math.max(...firstFrames).toFixed(0)} ms (${runs} loads)`);
 
-  // The blank page and the intro in turn, so that both see the same load on the machine.
-  const rounds = Math.max(3, Math.ceil(runs / 2)), windowSeconds = 15;
-  const blank = [], intro = [];
+  // The blank page and the intro in turn, so that both see the same load on the machine. The
+  // first half minute after a page is opened holds the browser's own work on it (a page
+  // closed before, the WebAssembly compiled again at a higher tier in the background,
+  // collections): measured apart for both, and each page settled after it.
+  const rounds = Math.max(3, Math.ceil(runs / 2)), settleSeconds = 30, windowSeconds = 20;
+  const blank = [], intro = [], blankSettling = [], introSettling = [];
   for (let round = 0; round < rounds; round++) {
     const blankPage = await browser.newPage();
     await blankPage.setViewport({ width: 1024, height: 768 });
     await blankPage.goto('about:blank');
-    await h.sleep(2000);
+    blankSettling.push(await cpuShare(browser, settleSeconds));
     blank.push(await cpuShare(browser, windowSeconds));
     await blankPage.close();
 
     const introPage = await h.openPage(browser, server.address);
     await h.waitForScreen(introPage, 'the intro', (s) => h.rowReads(s, 7, 'right?'));
-    await h.sleep(2000);
+    introSettling.push(await cpuShare(browser, settleSeconds));
     intro.push(await cpuShare(browser, windowSeconds));
     await introPage.close();
   }
@@ -165,14 +168,18 @@ const watchKeysAt = (row, column) => {
   const entry = await cpuShare(browser, windowSeconds);
   const median = (values, key) => percentile(values.map((v) => v[key]), 50);
   const percent = (share) => `${(share * 100).toFixed(2)} %`;
-  const introRatios = intro.map((v, i) => v.share / blank[i].share);
-  console.log(`Chromium CPU (all processes and threads, share of one core, ${rounds} rounds of ${windowSeconds} s in turn):` +
-    ` blank page median ${percent(median(blank, 'share'))} (${blank.map((v) => percent(v.share)).join(', ')}),` +
-    ` intro median ${percent(median(intro, 'share'))} (${intro.map((v) => percent(v.share)).join(', ')}),` +
-    ` intro/blank by round ${introRatios.map((r) => r.toFixed(2) + 'x').join(', ')};` +
-    ` command entry ${percent(entry.share)} (${(entry.share / median(blank, 'share')).toFixed(1)}x blank)`);
-  console.log(`Chromium wake-ups a second: blank page median ${median(blank, 'wakeUps').toFixed(0)},` +
-    ` intro median ${median(intro, 'wakeUps').toFixed(0)}, command entry ${entry.wakeUps.toFixed(0)}`);
+  console.log(`Chromium CPU (all processes and threads, share of one core, ${rounds} rounds in turn,` +
+    ` ${windowSeconds} s from ${settleSeconds} s after each page showed): blank page median` +
+    ` ${percent(median(blank, 'share'))} (${blank.map((v) => percent(v.share)).join(', ')}),` +
+    ` intro median ${percent(median(intro, 'share'))} (${intro.map((v) => percent(v.share)).join(', ')}):` +
+    ` ${(median(intro, 'share') / median(blank, 'share')).toFixed(2)}x; by round` +
+    ` ${intro.map((v, i) => (v.share / blank[i].share).toFixed(2) + 'x').join(', ')}`);
+  console.log(`Chromium CPU in the first ${settleSeconds} s after each page showed: blank page median` +
+    ` ${percent(median(blankSettling, 'share'))}, intro median ${percent(median(introSettling, 'share'))}`);
+  console.log(`Chromium CPU in the command entry: ${percent(entry.share)}` +
+    ` (${(entry.share / median(blank, 'share')).toFixed(0)}x the settled blank page)`);
+  console.log(`Chromium wake-ups a second, settled: blank page median ${median(blank, 'wakeUps').toFixed(1)},` +
+    ` intro median ${median(intro, 'wakeUps').toFixed(1)}; command entry ${entry.wakeUps.toFixed(0)}`);
 
   const promptRow = turn.rows.findIndex((r) => r.startsWith('> ')) + 1;
   await page.evaluate(watchKeysAt, promptRow, 3);
