@@ -1,5 +1,5 @@
-// Linux's own services: the clock that counts suspended time, sleeps another thread cuts
-// short (a futex), the program's own path (/proc) and the x87 unit's precision (glibc).
+// Linux's own services: the clock that counts suspended time, the futex, the program's own
+// path (/proc) and the x87 unit's precision (glibc).
 #include <fpu_control.h>
 #include <linux/futex.h>
 #include <sys/syscall.h>
@@ -8,8 +8,8 @@
 #include <atomic>
 #include <climits>
 #include <ctime>
-#include <thread>
 
+#include "platform/futex.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -22,44 +22,14 @@ int64_t monotonic_ms() {
   return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-namespace {
-
-// The wake-up count is the futex word the sleepers wait on: a sleeper waits only while it
-// still holds the mark it read, so a wake that comes between its look and its sleep is not
-// lost. The sleepers count spares a key press the system call when no one sleeps; with both
-// counters sequentially consistent, a waker that reads no sleeper has raised the count before
-// any later sleeper compares it.
-std::atomic<uint32_t> wake_count{0};
-std::atomic<int> sleepers{0};
-static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
-              std::atomic<uint32_t>::is_always_lock_free);
-
-uint32_t* futex_word() {
-  return reinterpret_cast<uint32_t*>(&wake_count);
-}
-
-}  // namespace
-
-uint32_t wake_mark() {
-  return wake_count.load();
-}
-
-void sleep_until_woken(uint32_t mark, int ms) {
-  if (ms <= 0) {
-    std::this_thread::yield();
-    return;
-  }
+// A signal ends the wait early too, as futex_wait allows.
+void futex_wait(std::atomic<uint32_t>& word, uint32_t expected, int ms) {
   timespec timeout{ms / 1000, (ms % 1000) * 1'000'000L};
-  ++sleepers;
-  // Returns at the time-out, on a wake, at once when the count has moved on, or on a signal;
-  // every one of them ends this sleep.
-  syscall(SYS_futex, futex_word(), FUTEX_WAIT_PRIVATE, mark, &timeout, nullptr, 0);
-  --sleepers;
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, expected, &timeout, nullptr, 0);
 }
 
-void wake_sleepers() {
-  ++wake_count;
-  if (sleepers.load() > 0) syscall(SYS_futex, futex_word(), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+void futex_wake_all(std::atomic<uint32_t>& word) {
+  syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
 }
 
 std::string program_path() {

@@ -1,8 +1,9 @@
-// The POSIX services: calendar and local time, sleep, the working directory and the
-// arithmetic-fault signal. The process's end through _exit is posix_exit.cpp, which a system
-// whose _exit does not end the whole process (the browser's) leaves out. What POSIX leaves open
-// (the clock that counts suspended time, sleeps another thread cuts short, the program's own
-// path, the FPU's precision) is in the system's own file (linux.cpp, web.cpp).
+// The POSIX services: calendar and local time, sleeps (and those another thread cuts short,
+// over the system's futex), the working directory and the arithmetic-fault signal. The
+// process's end through _exit is posix_exit.cpp, which a system whose _exit does not end the
+// whole process (the browser's) leaves out. What POSIX leaves open (the clock that counts
+// suspended time, the futex, the program's own path, the FPU's precision) is in the system's
+// own file (linux.cpp, web.cpp).
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/futex.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -37,6 +39,40 @@ void sleep_ms(int ms) {
     std::this_thread::yield();
   else
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+namespace {
+
+// The wake-up count is the futex word the sleepers wait on: a sleeper waits only while it
+// still holds the mark it read, so a wake that comes between its look and its sleep is not
+// lost. The sleepers count spares a key press the system call when no one sleeps; with both
+// counters sequentially consistent, a waker that reads no sleeper has raised the count before
+// any later sleeper compares it.
+std::atomic<uint32_t> wake_count{0};
+std::atomic<int> sleepers{0};
+// The futex calls take the count as the 32-bit word it is.
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
+              std::atomic<uint32_t>::is_always_lock_free);
+
+}  // namespace
+
+uint32_t wake_mark() {
+  return wake_count.load();
+}
+
+void sleep_until_woken(uint32_t mark, int ms) {
+  if (ms <= 0) {
+    std::this_thread::yield();
+    return;
+  }
+  ++sleepers;
+  futex_wait(wake_count, mark, ms);
+  --sleepers;
+}
+
+void wake_sleepers() {
+  ++wake_count;
+  if (sleepers.load() > 0) futex_wake_all(wake_count);
 }
 
 bool change_directory(const std::string& path) {

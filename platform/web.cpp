@@ -1,8 +1,8 @@
 // The browser's own services (emscripten, WebAssembly with threads), beside the POSIX ones of
-// posix.cpp: the page's clock, sleeps woken through the futex calls of the wasm atomics, and the
-// end of the process through emscripten_force_exit, since _exit on a worker ends that worker
-// alone. There is no program file, and no extended precision to ask for. An integer division by
-// zero traps rather than raising a signal: the page reports the trap (web/page.js).
+// posix.cpp: the page's clock, the futex calls of the wasm atomics, and the end of the process
+// through emscripten_force_exit, since _exit on a worker ends that worker alone. There is no program file,
+// and no extended precision to ask for. An integer division by zero traps rather than raising a signal: the
+// page reports the trap (web/page.js).
 #include <emscripten.h>
 #include <emscripten/threading.h>
 
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/futex.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -21,36 +22,14 @@ int64_t monotonic_ms() {
   return static_cast<int64_t>(emscripten_get_now());
 }
 
-namespace {
-
-// The wake-up count is the word the sleepers wait on: a sleeper waits only while it still
-// holds the mark it read, so a wake between its look and its sleep is not lost. (libc++'s
-// atomic wait polls in steps of milliseconds; the futex calls wake within microseconds.)
-std::atomic<uint32_t> wake_count{0};
-std::atomic<int> sleepers{0};
-static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) &&
-              std::atomic<uint32_t>::is_always_lock_free);
-
-}  // namespace
-
-uint32_t wake_mark() {
-  return wake_count.load();
+// The futex calls of the wasm atomics. (libc++'s atomic wait polls in steps of milliseconds;
+// these wake within microseconds.)
+void futex_wait(std::atomic<uint32_t>& word, uint32_t expected, int ms) {
+  emscripten_futex_wait(&word, expected, static_cast<double>(ms));
 }
 
-void sleep_until_woken(uint32_t mark, int ms) {
-  if (ms <= 0) {
-    std::this_thread::yield();
-    return;
-  }
-  ++sleepers;
-  // Returns at the time-out, on a wake, or at once when the count has moved on.
-  emscripten_futex_wait(&wake_count, mark, static_cast<double>(ms));
-  --sleepers;
-}
-
-void wake_sleepers() {
-  ++wake_count;
-  if (sleepers.load() > 0) emscripten_futex_wake(&wake_count, INT_MAX);
+void futex_wake_all(std::atomic<uint32_t>& word) {
+  emscripten_futex_wake(&word, INT_MAX);
 }
 
 namespace {
