@@ -16,9 +16,10 @@ constexpr int wait_slice_ms = 9;
 // screen. So once a few reads in a row have found key_buffer empty, with no code taken from
 // key_hit_queue between them, each further empty read sleeps until a key press (or anything
 // else that wakes the program thread's waits: a pause, the shutdown) wakes it, at most
-// idle_wait_ms, or still_wait_ms in a loop of reads alone on a still page. A loop that also takes codes (the
-// command entry empties both queues that way, one code and two reads per pass) is draining and never sleeps:
-// a sleep per code would stall it for seconds behind a full key_hit_queue.
+// idle_wait_ms, or still_wait_ms in a loop of reads alone on a still page. A loop that also
+// takes codes (the command entry empties both queues that way, one code and two reads per
+// pass) is draining and never sleeps: a sleep per code would stall it for seconds behind a
+// full key_hit_queue.
 constexpr int empty_reads_before_nap = 8;
 
 // THREADING: program thread only (read_key, key_hit, and keyboard_start before it runs).

@@ -64,7 +64,7 @@ bool sleep_through_idle_pass() {
 // (page_writes still at writes): until it is written there is nothing to build. What the
 // passes would serve wakes the rest: a page write (page_write_lock), a close or stop request,
 // a change of presentation, a frame asked for anew, a mode switch parking the builder. The
-// lock keys are polled as the rest ends, and at least every still_wait_ms during it.
+// lock keys are polled at each wake, so at least every still_wait_ms.
 void rest_while_page_still(uint32_t writes) {
   flags.housekeeping_resting = 1;
   for (;;) {
