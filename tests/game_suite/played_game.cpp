@@ -129,7 +129,11 @@ played_game::played_game(std::unique_ptr<game_driver> driver) : driver_(std::mov
     seen_ = grid;
     return ::testing::AssertionSuccess();
   }
-  return ::testing::AssertionFailure() << "never saw " << what << "; the screen:\n" << grid.dump();
+  auto failure = ::testing::AssertionFailure() << "never saw " << what << "; the screen:\n" << grid.dump();
+  // An empty screen may be a game that never got going.
+  if (const std::optional<int> code = driver_->exit_code())
+    failure << "the game has ended, exit code " << *code;
+  return failure;
 }
 
 ::testing::AssertionResult played_game::wait_for_row(int row, std::string_view text, int timeout_ms) {
