@@ -8,15 +8,6 @@ uint32_t error_line = 0;
 
 namespace {
 
-constexpr const char* division_by_zero_caption = "Critical Error";
-constexpr const char* division_by_zero_text = "Division by zero";
-
-struct critical_error {
-  int number;
-  const char* caption;
-  const char* text;
-};
-
 // Caption and text of each critical number; 502 to 518 share one rule.
 bool find_critical(int number, std::string& caption, std::string& text) {
   if (number == error_division_by_zero) {
@@ -64,6 +55,7 @@ void statement_checkpoint(uint32_t line) {
   for (;;) {
     const uint32_t mark = platform::wake_mark();
     if (flags.program_exiting.load()) park_program_thread();
+    if (flags.fault_signal_sent.exchange(0) != 0) raise_error(error_division_by_zero);
     if (!flags.program_paused.load()) break;
     platform::sleep_until_woken(mark, idle_wait_ms);
   }
@@ -73,8 +65,11 @@ void statement_checkpoint(uint32_t line) {
   }
 }
 
-void end_on_division_by_zero() {
-  platform::end_on_fault(exit_code_critical_error, division_by_zero_caption, division_by_zero_text);
+void hand_fault_signal_to_program() {
+  // fault_signal_sent before checkpoint_pending, as raise_error orders its two.
+  flags.fault_signal_sent = 1;
+  flags.checkpoint_pending = 1;
+  platform::wake_sleepers();
 }
 
 int raise_error(int number) {

@@ -18,8 +18,13 @@ constexpr int error_free_list_out_of_memory = 503;
 // Exit code of a critical error. A critical error is a failure, so it does not exit with 0.
 constexpr int exit_code_critical_error = 2;
 
-// Waits out a pause, parks the program thread when the program is ending, and reports a
-// pending error with line as its script line number. Program thread only.
+// The box of the division by zero (error 11), the critical error of an arithmetic fault.
+constexpr const char* division_by_zero_caption = "Critical Error";
+constexpr const char* division_by_zero_text = "Division by zero";
+
+// Waits out a pause, parks the program thread when the program is ending, raises the division
+// by zero of a fault signal sent from outside, and reports a pending error with line as its
+// script line number. Program thread only.
 void statement_checkpoint(uint32_t line);
 
 // Whether statement_checkpoint has anything to serve now: the end of the program, a pause or
@@ -27,7 +32,7 @@ void statement_checkpoint(uint32_t line);
 // before it sleeps, so a wake that came just before the mark is not slept through.
 inline bool checkpoint_has_work() {
   return flags.program_exiting.load() != 0 || flags.program_paused.load() != 0 ||
-         flags.pending_error.load() != 0;
+         flags.pending_error.load() != 0 || flags.fault_signal_sent.load() != 0;
 }
 
 // The script's check after a statement: one flag test, and the checkpoint when it is set.
@@ -39,11 +44,10 @@ inline void event_check(uint32_t line) {
 // number shows its box and ends the process at once. Returns the number now pending.
 int raise_error(int number);
 
-// Ends the process as the division-by-zero error does, but with its caption and text on
-// standard error instead of a box: for a fault on the front end's own thread, which serves the
-// boxes and may have been interrupted holding the allocator's, stdio's or the window system's
-// locks, so it can neither draw a box nor wait for one.
-[[noreturn]] void end_on_division_by_zero();
+// The arithmetic-fault signal was sent from outside (kill, tgkill, sigqueue): the program's
+// fault, which the program thread raises as error 11 at its next checkpoint. Any thread, from
+// the signal's handler (it only sets flags and wakes the sleepers).
+void hand_fault_signal_to_program();
 
 // Shows the report of the pending error; Yes clears it and returns, No ends the program.
 void report_error();

@@ -23,6 +23,9 @@ struct runtime_flags {
   std::atomic<int32_t> checkpoint_pending{0};
   // Written: raise_error (program thread), the error report (clear). 0 means none.
   std::atomic<int32_t> pending_error{0};
+  // Written: the arithmetic-fault signal's handler when the signal was sent from outside (any
+  // thread; set), statement_checkpoint (clear, then raises error 11). Read: the checkpoint.
+  std::atomic<uint8_t> fault_signal_sent{0};
   // Written: press_key (window/housekeeping thread). Read: statement_checkpoint, draw_window.
   std::atomic<uint8_t> program_paused{0};
   // Written once: the shutdown sequence (housekeeping). Read by every thread's wait loops.

@@ -1,8 +1,12 @@
 // Linux's own services: the clock that counts suspended time, the futex, the program's own
-// path (/proc) and the x87 unit's precision (glibc).
+// path (/proc), running the program again from a fault's handler, and the x87 unit's
+// precision (glibc).
+#include <errno.h>
 #include <fpu_control.h>
 #include <linux/futex.h>
+#include <signal.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -37,6 +41,26 @@ std::string program_path() {
   const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
   if (length <= 0 || length >= static_cast<ssize_t>(sizeof buffer)) return {};
   return std::string(buffer, static_cast<size_t>(length));
+}
+
+void end_on_fault_after_running_again(const char* const* arguments, int code, const char* caption,
+                                      const char* text) {
+  // _Fork runs no fork handlers, which could wait for a lock the faulting thread holds.
+  const pid_t child = _Fork();
+  if (child == 0) {
+    // The handler's mask (the fault's signal blocked) would pass through exec.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execv("/proc/self/exe", const_cast<char* const*>(arguments));
+    _exit(127);
+  }
+  if (child > 0) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  end_on_fault(code, caption, text);
 }
 
 void use_extended_precision() {

@@ -63,8 +63,22 @@ std::string program_path();
 // Changes the working directory; false on failure.
 bool change_directory(const std::string& path);
 
-// Routes the arithmetic-fault signal (integer division by zero) of any thread to handler.
-void route_arithmetic_fault(void (*handler)());
+// Where an arithmetic-fault signal came from: an instruction of the thread that takes it (an
+// integer division by zero), or another process or thread that sent it (kill, tgkill,
+// sigqueue), which tells nothing of the thread that happens to take it.
+enum class fault_origin { this_thread, sent };
+
+// Routes the arithmetic-fault signal of any thread to handler, run on the thread that takes it
+// from inside the signal's handler. A handler given a fault of this_thread must not return (the
+// instruction would fault again); one given a sent signal may.
+void route_arithmetic_fault(void (*handler)(fault_origin origin));
+
+// Ends the process from a fault's handler as end_on_fault does, once the program file, run
+// again in a process of its own with arguments (argument 0 first, then a null pointer), has
+// ended: a fresh process can show what the faulting one, interrupted who knows where, cannot.
+// Async-signal-safe: on POSIX a fork without the fork handlers, exec and wait.
+[[noreturn]] void end_on_fault_after_running_again(const char* const* arguments, int code,
+                                                   const char* caption, const char* text);
 
 // Gives the calling thread's floating-point unit extended (64-bit significand) precision.
 void use_extended_precision();

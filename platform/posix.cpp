@@ -80,20 +80,26 @@ bool change_directory(const std::string& path) {
 }
 
 namespace {
-std::atomic<void (*)()> fault_handler{nullptr};
+std::atomic<void (*)(fault_origin)> fault_handler{nullptr};
 
-void on_sigfpe(int) {
-  if (auto handler = fault_handler.load()) handler();
+void on_sigfpe(int, siginfo_t* info, void*) {
+  // A code of 0 or less says who sent the signal (SI_USER, SI_QUEUE, SI_TKILL); a positive one
+  // names the fault of an instruction (FPE_INTDIV).
+  const fault_origin origin = info->si_code <= 0 ? fault_origin::sent : fault_origin::this_thread;
+  if (auto handler = fault_handler.load()) handler(origin);
+  if (origin == fault_origin::sent) return;
   // The handler ends the process; if it ever returns, the faulting instruction would run
   // again, so end here instead.
   _exit(128 + SIGFPE);
 }
 }  // namespace
 
-void route_arithmetic_fault(void (*handler)()) {
+void route_arithmetic_fault(void (*handler)(fault_origin)) {
   fault_handler = handler;
   struct sigaction action {};
-  action.sa_handler = on_sigfpe;
+  action.sa_sigaction = on_sigfpe;
+  // A sent signal returns to what it interrupted: calls that can go on where they were do.
+  action.sa_flags = SA_SIGINFO | SA_RESTART;
   sigemptyset(&action.sa_mask);
   sigaction(SIGFPE, &action, nullptr);
 }

@@ -61,6 +61,11 @@ void end_on_fault(int code, const char* caption, const char* text) {
   force_exit(code);
 }
 
+// A page cannot start a process; like end_on_fault, kept for the contract.
+void end_on_fault_after_running_again(const char* const*, int code, const char* caption, const char* text) {
+  end_on_fault(code, caption, text);
+}
+
 void exit_process(int code) {
   if (auto last_step = last_exit_step.exchange(nullptr)) last_step();
   std::fflush(nullptr);

@@ -132,6 +132,62 @@ void exit_process(int code) {
   for (;;) Sleep(INFINITE);  // the call does not return for the current process
 }
 
+namespace {
+
+// Appends argument to the command line at its end (of room bytes in all), quoted as the C
+// runtime's parser takes it apart again: backslashes before a quote, and at the end, doubled;
+// a quote escaped. False when it does not fit.
+bool append_argument(char* line, size_t& end, size_t room, const char* argument) {
+  const auto put = [&](char c) {
+    if (end + 1 >= room) return false;
+    line[end++] = c;
+    return true;
+  };
+  if (end > 0 && !put(' ')) return false;
+  if (!put('"')) return false;
+  for (const char* c = argument;; ++c) {
+    size_t backslashes = 0;
+    while (*c == '\\') {
+      ++backslashes;
+      ++c;
+    }
+    const size_t doubled = *c == '"' || *c == '\0' ? 2 * backslashes : backslashes;
+    for (size_t i = 0; i < doubled; ++i)
+      if (!put('\\')) return false;
+    if (*c == '\0') break;
+    if (*c == '"' && !put('\\')) return false;
+    if (!put(*c)) return false;
+  }
+  if (!put('"')) return false;
+  line[end] = '\0';
+  return true;
+}
+
+}  // namespace
+
+// Windows has no fork: the program starts again through CreateProcess, which takes locks of
+// the process (its heap's among them) and would wait for ever on one the faulting thread
+// held. A division fault is an instruction of the program's own code, which holds none of
+// them while it divides; everything before the call is done on the stack, without the heap.
+void end_on_fault_after_running_again(const char* const* arguments, int code, const char* caption,
+                                      const char* text) {
+  char path[MAX_PATH];
+  char line[2048] = "";
+  size_t end = 0;
+  bool fits = true;
+  for (const char* const* argument = arguments; fits && *argument; ++argument)
+    fits = append_argument(line, end, sizeof line, *argument);
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (fits && length > 0 && length < sizeof path &&
+      CreateProcessA(path, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+  }
+  end_on_fault(code, caption, text);
+}
+
 std::string program_path() {
   std::string path(MAX_PATH, '\0');
   for (;;) {
@@ -151,13 +207,14 @@ bool change_directory(const std::string& path) {
 
 namespace {
 
-std::atomic<void (*)()> fault_handler{nullptr};
+std::atomic<void (*)(fault_origin)> fault_handler{nullptr};
 
 LONG CALLBACK on_exception(EXCEPTION_POINTERS* exception) {
   const DWORD code = exception->ExceptionRecord->ExceptionCode;
   if (code != EXCEPTION_INT_DIVIDE_BY_ZERO && code != EXCEPTION_INT_OVERFLOW)
     return EXCEPTION_CONTINUE_SEARCH;
-  if (auto handler = fault_handler.load()) handler();
+  // An exception is always the faulting thread's own: no other program can send one.
+  if (auto handler = fault_handler.load()) handler(fault_origin::this_thread);
   // The handler ends the process; if it ever returns, the faulting instruction would run
   // again, so end here instead.
   exit_process(static_cast<int>(code));
@@ -165,7 +222,7 @@ LONG CALLBACK on_exception(EXCEPTION_POINTERS* exception) {
 
 }  // namespace
 
-void route_arithmetic_fault(void (*handler)()) {
+void route_arithmetic_fault(void (*handler)(fault_origin)) {
   // Windows reports an integer division by zero (and INT_MIN / -1) as an exception, not as a
   // signal; a vectored handler sees it first, on the faulting thread.
   static const bool installed = AddVectoredExceptionHandler(1, on_exception) != nullptr;

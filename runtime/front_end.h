@@ -10,8 +10,12 @@
 //   run              after they have started: open, then serve keys and frames until the end.
 //   usage            the text of --help.
 //   message_box      a runtime error report or alert, asked from any thread.
+//   end_on_fault     a thread of the process other than the program's took a fault of its
+//                    own (in the signal's handler, interrupted anywhere): show the critical
+//                    error as far as that allows and end the process.
 //   query_key_state  the lock and modifier keys as the front end knows them now (start-up).
-//   query_lock_state Caps Lock and Num Lock now (the housekeeping thread, every other pass).
+//   query_lock_state Caps Lock and Num Lock now (the housekeeping thread: every other pass, and
+//                    at once after lock_keys_changed).
 //
 // A front end may call (any thread unless noted):
 //   press_key, release_key  a key went down or up, as a PC key code (input/keyboard.h, with
@@ -20,6 +24,10 @@
 //   hand_full_screen_to     where Alt+Enter goes: a front end with full screen names its switch
 //                           (input/keyboard.h); without one Alt+Enter does nothing.
 //   request_close           the user asked to close the game.
+//   end_with_fault_box_from_fresh_process  for end_on_fault: the program runs again in a
+//                           process of its own only to show the box, then this one ends.
+//   lock_keys_changed       the window system told of a change of Caps Lock or Num Lock (made
+//                           anywhere on the desktop): query_lock_state has it now.
 //   take_frame              the newest frame, a value the front end holds until it takes the
 //                           next, with the rows in which it differs from a frame taken before;
 //                           newer_frame_waits or last_built_number tell a loop when to look,
@@ -66,6 +74,12 @@ const char* usage();
 // the answer no (or ok).
 box_answer message_box(std::string_view caption, std::string_view text, box_buttons buttons);
 
+// A thread other than the program's (most likely the front end's own) took an arithmetic fault
+// of its own instruction: from inside the signal's handler, where that thread may hold any
+// lock (the allocator's, stdio's, the window system's), show caption and text as the front
+// end can without waiting for any of them, and end the process with code. Async-signal-safe.
+[[noreturn]] void end_on_fault(int code, const char* caption, const char* text);
+
 // The keyboard's lock toggles and modifier keys now, as far as the front end can know them;
 // all off where it cannot (a terminal reports characters, not keys). Start-up.
 key_state query_key_state();
@@ -106,3 +120,12 @@ bool program_paused();
 
 // The user asked to close the game: the housekeeping thread ends the program at once.
 void request_close();
+// For a front end's end_on_fault: runs the program file again in a fresh process that only
+// shows the box of caption and text (message_box, before anything else of the runtime
+// starts), waits for it to end, then ends this process with code as platform::end_on_fault
+// does. Async-signal-safe.
+[[noreturn]] void end_with_fault_box_from_fresh_process(int code, const char* caption, const char* text);
+// Caps Lock or Num Lock changed, as the window system tells (the front end's query_lock_state
+// gives the new state from now on): the housekeeping thread queues the change at once, even
+// while it rests on a still page. Any thread.
+void lock_keys_changed();

@@ -2,6 +2,8 @@
 
 #include "runtime/front_end.h"
 
+#include <atomic>
+#include <cstring>
 #include <thread>
 
 #include "base/checkpoint.h"
@@ -23,13 +25,26 @@ std::string program_folder(const std::string& path) {
   return path.substr(0, path[cut] == ':' ? cut + 1 : cut);
 }
 
-// The thread that runs the front end: the process's first, where runtime_main prepares.
-std::thread::id front_end_thread;
+// The program thread, whose own faults are the script's: set as it starts, before it routes
+// the fault signal; read by the signal's handler on any thread.
+std::atomic<std::thread::id> program_thread{};
 
-void on_arithmetic_fault() {
-  if (std::this_thread::get_id() == front_end_thread) end_on_division_by_zero();
-  raise_error(error_division_by_zero);
+// In the arithmetic-fault signal's handler. A signal sent from outside is the program's fault
+// whichever thread took it: the program thread raises it at its next checkpoint. A fault of
+// the program thread's own instruction is the script's division by zero. One of any other
+// thread (the front end's, most likely) ends the process as the front end can from there.
+void on_arithmetic_fault(platform::fault_origin origin) {
+  if (origin == platform::fault_origin::sent) {
+    hand_fault_signal_to_program();
+    return;
+  }
+  if (std::this_thread::get_id() == program_thread.load()) raise_error(error_division_by_zero);
+  front_end::end_on_fault(exit_code_critical_error, division_by_zero_caption, division_by_zero_text);
 }
+
+// The arguments that run the program again only to show a fault's box: caption and text
+// follow.
+constexpr const char* fault_box_option = "--show-fault-box";
 
 // A housekeeping pass: 15 ms and 1 ms more, slept in one piece.
 constexpr int housekeeping_pass_ms = 16;
@@ -63,18 +78,19 @@ bool sleep_through_idle_pass() {
 // Sleeps through the housekeeping passes while the page stays as the last build found it
 // (page_writes still at writes): until it is written there is nothing to build. What the
 // passes would serve wakes the rest: a page write (page_write_lock), a close or stop request,
-// a change of presentation, a frame asked for anew, a mode switch parking the builder. The
-// lock keys are polled at each wake, so at least every still_wait_ms.
+// a change of presentation, a frame asked for anew, a mode switch parking the builder, and
+// the front end's news of a lock key (lock_keys_changed). The lock keys are polled at each
+// wake, after the mark is taken: a change told after the poll wakes the sleep that follows.
 void rest_while_page_still(uint32_t writes) {
   flags.housekeeping_resting = 1;
   for (;;) {
     const uint32_t mark = platform::wake_mark();
+    poll_lock_keys();
     if (flags.page_writes.load() != writes || flags.exit_requests.load() != 0 ||
         flags.stop_requested.load() || hand_off.auto_present_state.load() != auto_present_automatic ||
         hand_off.force_new_frame.load() != 0 || hand_off.frame_pause_state.load() != frame_pause_idle)
       break;
     platform::sleep_until_woken(mark, still_wait_ms);
-    poll_lock_keys();
   }
   flags.housekeeping_resting = 0;
 }
@@ -87,8 +103,26 @@ void request_close() {
   platform::wake_sleepers();
 }
 
+void lock_keys_changed() {
+  // The housekeeping thread polls the lock keys at every wake of its rest, and every other
+  // pass otherwise.
+  platform::wake_sleepers();
+}
+
+bool runs_for_fault_box(int argc, char** argv) {
+  return argc == 4 && std::strcmp(argv[1], fault_box_option) == 0;
+}
+
+void show_fault_box(char** argv) {
+  front_end::message_box(argv[2], argv[3], front_end::box_buttons::ok);
+}
+
+void end_with_fault_box_from_fresh_process(int code, const char* caption, const char* text) {
+  const char* const arguments[] = {"gloamfiend", fault_box_option, caption, text, nullptr};
+  platform::end_on_fault_after_running_again(arguments, code, caption, text);
+}
+
 void prepare_runtime(int argc, char** argv) {
-  front_end_thread = std::this_thread::get_id();
   // The floors below ask the front end for boxes and the keyboard's state through these.
   route_message_boxes(front_end::message_box);
   read_key_state_from(front_end::query_key_state, front_end::query_lock_state);
@@ -114,6 +148,7 @@ void start_threads(game_script script) {
 }
 
 void program_thread_main(game_script script) {
+  program_thread = std::this_thread::get_id();
   platform::use_extended_precision();
   platform::route_arithmetic_fault(on_arithmetic_fault);
   script();

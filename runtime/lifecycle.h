@@ -14,6 +14,11 @@ int runtime_main(int argc, char** argv, game_script script);
 // timer, keyboard, palette, font and the initial page.
 void prepare_runtime(int argc, char** argv);
 
+// Whether the program was run again by end_with_fault_box_from_fresh_process, only to show
+// the box of a fault (show_fault_box): then nothing else of the runtime starts.
+bool runs_for_fault_box(int argc, char** argv);
+void show_fault_box(char** argv);
+
 // Starts the program thread (running script), the timer-event thread and the housekeeping
 // thread, setting frame_thread_started just before the last.
 void start_threads(game_script script);

@@ -327,6 +327,12 @@ void prepare(int, char**) {
   }
 }
 
+// A box is drawn by the terminal's thread, the one that faulted: the text goes to standard
+// error once the terminal is as it was (the last step before the exit).
+void end_on_fault(int code, const char* caption, const char* text) {
+  platform::end_on_fault(code, caption, text);
+}
+
 void run(int, char**) {
   // Alt+Enter's full screen means nothing in a terminal: no switch is handed over.
   set_box_waker(wake_loop);

@@ -33,11 +33,14 @@ int64_t drawn_number = 0;  // the number of the frame the canvas shows
 std::atomic<bool> caps_lock_on{false}, num_lock_on{false};
 
 // The page's script keeps the lock state of the last key event (KeyboardEvent's
-// getModifierState, which html5.h does not hand on): bit 0 Caps Lock, bit 1 Num Lock.
+// getModifierState, which html5.h does not hand on): bit 0 Caps Lock, bit 1 Num Lock. A change
+// is queued at once, also when the key that made it gives no code (Caps Lock's own).
 void note_lock_state() {
   const int locks = EM_ASM_INT({ return Module.gloamLocks | 0; });
-  caps_lock_on = (locks & 1) != 0;
-  num_lock_on = (locks & 2) != 0;
+  const bool caps = (locks & 1) != 0, num = (locks & 2) != 0;
+  const bool caps_changed = caps_lock_on.exchange(caps) != caps;
+  const bool num_changed = num_lock_on.exchange(num) != num;
+  if (caps_changed || num_changed) lock_keys_changed();
 }
 
 // Full screen as the window cycles it with Alt+Enter: the page (0), then stretched sharp and
@@ -165,6 +168,12 @@ const char* usage() {
 // started: a program may ask for one before then.
 void prepare(int, char**) {
   open_boxes();
+}
+
+// A division by zero traps in WebAssembly rather than raising a signal; the page shows the
+// trap (page.js). Kept for the contract.
+void end_on_fault(int code, const char* caption, const char* text) {
+  platform::end_on_fault(code, caption, text);
 }
 
 // A page knows the keyboard only from its key events: the lock state of the last one, and no

@@ -57,6 +57,12 @@ const char* usage() {
 // The window needs nothing before the threads: the display is opened by run.
 void prepare(int, char**) {}
 
+// The window's thread may have been interrupted in the window system's library, holding its
+// connection's lock: the box comes from a fresh process with a connection of its own.
+void end_on_fault(int code, const char* caption, const char* text) {
+  end_with_fault_box_from_fresh_process(code, caption, text);
+}
+
 void run(int argc, char** argv) {
   glutInitErrorFunc(on_freeglut_error);
   glutInitWarningFunc(on_freeglut_warning);
@@ -76,7 +82,8 @@ void run(int argc, char** argv) {
   // make it end the process under the running threads.
   // Alt+Enter's press goes on to the full-screen switch.
   hand_full_screen_to(fullscreen_switch);
-  window_hooks::watch_current_window({request_close, [](int32_t code) { press_key(code); }, release_key});
+  window_hooks::watch_current_window(
+      {request_close, [](int32_t code) { press_key(code); }, release_key, lock_keys_changed});
   const std::vector<uint32_t> icon = window_icon_property();
   window_hooks::name_current_window({window_instance, window_class, icon.data(), icon.size()});
 

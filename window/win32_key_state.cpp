@@ -1,5 +1,8 @@
 // The keyboard's lock and modifier state on Windows, from GetKeyState (high bit: down; low
-// bit: toggled on).
+// bit: toggled on). The housekeeping thread reads the locks every other pass while the page
+// changes, and at once after a VK_CAPITAL or VK_NUMLOCK message of the game window
+// (win32_hooks.cpp); a lock switched in another program's window is seen at the rest's next
+// wake on a still page (a key, a page write, at least every few seconds).
 #include <windows.h>
 
 #include "runtime/front_end.h"

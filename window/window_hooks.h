@@ -15,6 +15,9 @@ struct window_reports {
   void (*close_requested)();
   void (*key_down)(int32_t key_hit_code);
   void (*key_up)(int32_t key_hit_code);
+  // Caps Lock or Num Lock changed (in the window, or where the window system tells of it, in
+  // any other): query_lock_state has the new state.
+  void (*locks_changed)();
 };
 
 // Makes a failed connection to the display end the process with the display-lost exit code

@@ -1,6 +1,6 @@
 // The X11 side of the game window's hooks (window/window_hooks.h): the close request is taken
-// on freeglut's connection in x11_close_watch.cpp, the keys in x11_key_watch.cpp, the identity
-// in x11_identity.cpp.
+// on freeglut's connection in x11_close_watch.cpp, the keys and the lock state's changes in
+// x11_key_watch.cpp, the identity in x11_identity.cpp.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -19,5 +19,9 @@ Window watched_window();
 // come, releases the keys held when the window loses the keyboard, and makes a held key repeat
 // as presses without releases. Installed by watch_current_window.
 void install_key_watch(Display* display, Window window, const window_reports& reports);
+
+// Caps Lock and Num Lock from XKB's locked modifiers (num_lock_mask: the modifier Num Lock
+// locks), which query_lock_state gives from now on. Start-up, then the key watch.
+void follow_locked_modifiers(unsigned int locked_mods, unsigned int num_lock_mask);
 
 }  // namespace x11_hooks

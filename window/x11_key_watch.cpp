@@ -15,6 +15,10 @@
 // well. When the window loses the keyboard the keys held in it come up, since their releases
 // go to another window; a key that was already down when the keyboard came back is not
 // reported when it comes up.
+//
+// Caps Lock and Num Lock are not keys here but the lock state: XKB reports every change of
+// the locked modifiers to the connection, made in this window or in any other, and the watch
+// hands each report on (follow_locked_modifiers, then locks_changed).
 #include <cstring>
 
 #include "runtime/front_end.h"
@@ -65,6 +69,7 @@ struct key_watch {
   Display* display = nullptr;
   int xkb_event_type = -1;
   bool keymap_stale = false;
+  unsigned int num_lock_mask = 0;  // the modifier Num Lock locks, in the keymap in force
   Bool (*convert_xkb)(Display*, XEvent*, xEvent*) = nullptr;
 };
 
@@ -159,10 +164,15 @@ Bool on_focus_from_wire(Display* display, XEvent* event, xEvent* wire) {
 Bool on_xkb_from_wire(Display* display, XEvent* event, xEvent* wire) {
   const Bool keep = watch.convert_xkb(display, event, wire);
   if (!keep || event->type != watch.xkb_event_type) return keep;
-  const int kind = reinterpret_cast<const XkbAnyEvent*>(event)->xkb_type;
-  if (kind != XkbNewKeyboardNotify && kind != XkbMapNotify) return keep;
+  const auto& xkb = *reinterpret_cast<const XkbEvent*>(event);
+  if (xkb.any.xkb_type == XkbStateNotify && (xkb.state.changed & XkbModifierLockMask) != 0) {
+    follow_locked_modifiers(xkb.state.locked_mods, watch.num_lock_mask);
+    watch.reports.locks_changed();
+    return False;  // selected for the key watch alone
+  }
+  if (xkb.any.xkb_type != XkbNewKeyboardNotify && xkb.any.xkb_type != XkbMapNotify) return keep;
   watch.keymap_stale = true;
-  return False;  // selected for the key watch alone
+  return False;
 }
 
 // Reads the keymap and its key names; nullptr when the server will not give them.
@@ -218,9 +228,18 @@ void install_key_watch(Display* display, Window window, const window_reports& re
   int opcode = 0, event_base = 0, error_base = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
   if (XkbQueryExtension(display, &opcode, &event_base, &error_base, &major, &minor)) {
     watch.xkb_event_type = event_base;
+    watch.num_lock_mask = XkbKeysymToModifiers(display, XK_Num_Lock);
     watch.convert_xkb = XESetWireToEvent(display, event_base, on_xkb_from_wire);
     constexpr unsigned int changes = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
     XkbSelectEvents(display, XkbUseCoreKbd, changes, changes);
+    XkbSelectEventDetails(display, XkbUseCoreKbd, XkbStateNotify, XkbModifierLockMask, XkbModifierLockMask);
+    // The reports tell of changes from here on; one made since start-up read the state is
+    // taken now.
+    XkbStateRec state{};
+    if (XkbGetState(display, XkbUseCoreKbd, &state) == Success) {
+      follow_locked_modifiers(state.locked_mods, watch.num_lock_mask);
+      watch.reports.locks_changed();
+    }
   }
 }
 
@@ -235,4 +254,5 @@ void window_hooks::follow_keymap_changes() {
   if (watch.keymap) XkbFreeKeyboard(watch.keymap, 0, True);
   watch.keymap = fresh;
   find_modifier_keys(watch.display);
+  watch.num_lock_mask = XkbKeysymToModifiers(watch.display, XK_Num_Lock);
 }

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <optional>
 
 #include "tests/e2e/harness.h"
+#include "tests/e2e/window_driver.h"
 #include "tests/support/screen_decoder.h"
 
 namespace {
@@ -41,6 +43,14 @@ std::vector<std::string> box_lines(Window box, int lines) {
     result.push_back(line);
   }
   return result;
+}
+
+// Whether the window's first row begins with "ready".
+bool reads_ready(Window window) {
+  int width = 0, height = 0;
+  const std::vector<uint8_t> rgb = e2e::capture(window, width, height);
+  if (rgb.empty() || height < 16) return false;
+  return decode_rgb(rgb.data(), width, height, e2e::vga_colors).row_text(1).rfind("ready", 0) == 0;
 }
 
 // Sends the close request and returns the milliseconds until the process ended.
@@ -166,6 +176,33 @@ INSTANTIATE_TEST_SUITE_P(Answers, ErrorReport,
                                          error_report_case{"Enter", XK_Return, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The program's children now: a box shown by a fresh process is one of them.
+std::vector<pid_t> children_of(pid_t pid) {
+  std::vector<pid_t> children;
+  std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  for (pid_t child; list >> child;) children.push_back(child);
+  return children;
+}
+
+// The box of a critical error shows while the program waits for it, with its text (the box
+// is drawn in the game's font on Linux, in the system's under wine); answered, the program
+// ends with the critical error's code. A box of a fault on the window's own thread comes from
+// a fresh process, a child of the program, which waits for it.
+void expect_critical_box(e2e::program& program, const char* caption, const char* text, bool from_a_child) {
+  const Window box = e2e::wait_for_window_titled(caption, 15000);
+  ASSERT_NE(box, None) << program.standard_error();
+  EXPECT_TRUE(program.running());
+  if (!e2e::testing_windows_build()) {
+    std::vector<std::string> lines;
+    e2e::poll_until([&] { return (lines = box_lines(box, 1)) == std::vector<std::string>{text}; }, 5000);
+    EXPECT_EQ(lines, std::vector<std::string>{text});
+    EXPECT_EQ(children_of(program.pid()).size(), from_a_child ? 1u : 0u);
+  }
+  const auto code = answer_box(program, box, XK_Return);
+  ASSERT_TRUE(code.has_value()) << "the program did not end after its box";
+  EXPECT_EQ(*code, 2);
+}
+
 struct critical_case {
   const char* mode;
   const char* caption;
@@ -177,18 +214,7 @@ class CriticalError : public testing::TestWithParam<critical_case> {};
 TEST_P(CriticalError, ShowsItsBoxAndEndsTheProcessWithAFailureCode) {
   const critical_case& c = GetParam();
   e2e::program program(lifecycle_program(), {c.mode});
-  const Window box = e2e::wait_for_window_titled(c.caption, 15000);
-  ASSERT_NE(box, None) << program.standard_error();
-  EXPECT_TRUE(program.running());
-  if (!e2e::testing_windows_build()) {  // the system's box on Windows draws in its own font
-    std::vector<std::string> lines;
-    e2e::poll_until([&] { return (lines = box_lines(box, 1)) == std::vector<std::string>{c.text}; }, 5000);
-    EXPECT_EQ(lines, std::vector<std::string>{c.text});
-  }
-  const auto code = answer_box(program, box, XK_Return);
-  ASSERT_TRUE(code.has_value());
-  EXPECT_NE(*code, 0);
-  EXPECT_LT(*code, 128) << "ended by a signal, not by the error report";
+  expect_critical_box(program, c.caption, c.text, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, CriticalError,
@@ -196,21 +222,49 @@ INSTANTIATE_TEST_SUITE_P(Numbers, CriticalError,
                                          critical_case{"divide", "Critical Error", "Division by zero"}),
                          [](const auto& info) { return std::string(info.param.mode); });
 
-// An arithmetic fault taken by the window's own thread (the process's first), which may hold
-// the window system's locks when it is interrupted, cannot show a box: the process ends at
-// once with the critical error's code and its text on standard error, wherever the thread was.
-TEST(CriticalError, OnTheWindowsThreadEndsTheProcessWithItsTextAndCode2) {
-  if (e2e::testing_windows_build()) GTEST_SKIP() << "a signal to one thread is a Linux test";
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    SCOPED_TRACE("attempt " + std::to_string(attempt));
-    e2e::program program(e2e::binary_path("gloamfiend"), {});
-    ASSERT_NE(program.wait_for_window(), None) << program.standard_error();
-    syscall(SYS_tgkill, program.pid(), program.pid(), SIGFPE);
-    const auto code = program.wait_exit(15000);
-    ASSERT_TRUE(code.has_value()) << "the process hung";
-    EXPECT_EQ(*code, 2);
-    EXPECT_EQ(program.standard_error(), "Critical Error\nDivision by zero\n");
+// An arithmetic-fault signal sent from outside at the command entry is the program's fault,
+// whichever thread takes it (a process's signal goes to the window's thread, the first): the
+// program thread shows the division by zero's box.
+TEST(CriticalError, AFaultSignalSentAtTheCommandEntryShowsTheDivisionByZero) {
+  if (e2e::testing_windows_build()) GTEST_SKIP() << "no signals to a Windows program";
+  struct Case {
+    const char* name;
+    void (*send)(pid_t pid);
+  };
+  const Case cases[] = {
+      {"kill -FPE", [](pid_t pid) { kill(pid, SIGFPE); }},
+      {"to the window's thread", [](pid_t pid) { syscall(SYS_tgkill, pid, pid, SIGFPE); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_game game;
+    ASSERT_NE(game.window(), None);
+    ASSERT_TRUE(game.leave_intro());
+    c.send(game.program().pid());
+    expect_critical_box(game.program(), "Critical Error", "Division by zero", false);
   }
+}
+
+// A division on the window's own thread, which may hold the window system's locks (here it
+// divides inside the key watch, as Xlib reads the key), shows its box from a fresh process,
+// and the process ends with the critical error's code and its text on standard error.
+TEST(CriticalError, ADivisionOnTheWindowsThreadShowsItsBoxFromAFreshProcess) {
+  e2e::program program(lifecycle_program(), {"divide-in-front-end"});
+  const Window window = program.wait_for_window();
+  ASSERT_NE(window, None) << program.standard_error();
+  // A key makes the program hand Alt+Enter's switch to its division; one typed before the key
+  // watch is in place is lost, so it goes again until the page says so.
+  ASSERT_TRUE(e2e::poll_until(
+      [&] {
+        e2e::tap(XK_x);
+        return e2e::poll_until([&] { return reads_ready(window); }, 1000);
+      },
+      15000));
+  e2e::key_down(XK_Alt_L);
+  e2e::tap(XK_Return);
+  e2e::key_up(XK_Alt_L);
+  expect_critical_box(program, "Critical Error", "Division by zero", true);
+  EXPECT_EQ(program.standard_error(), "Critical Error\nDivision by zero\n");
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ std::atomic<int64_t> clock_offset{0};
 std::atomic<int64_t> calendar_epoch{1'700'000'000};
 std::atomic<bool> ended{false};
 std::atomic<int> ended_code{0};
-std::atomic<void (*)()> fault_handler{nullptr};
+std::atomic<void (*)(platform::fault_origin)> fault_handler{nullptr};
+std::atomic<bool> ended_on_fault{false};
 
 // sleep_until_woken: the wake-up count and the sleepers wait on it under wake_mutex. A waker
 // takes the mutex only when someone sleeps (see the real platform for why that is safe).
@@ -65,6 +66,7 @@ void reset() {
   ended = false;
   ended_code = 0;
   fault_handler = nullptr;
+  ended_on_fault = false;
   wake_only = false;
 }
 
@@ -123,8 +125,12 @@ void end_process() {
   wake_all();
 }
 
-void raise_arithmetic_fault() {
-  if (auto handler = fault_handler.load()) handler();
+void raise_arithmetic_fault(platform::fault_origin origin) {
+  if (auto handler = fault_handler.load()) handler(origin);
+}
+
+bool front_end_ended_on_fault() {
+  return ended_on_fault.load();
 }
 
 }  // namespace fake
@@ -212,8 +218,12 @@ bool change_directory(const std::string&) {
   return true;
 }
 
-void route_arithmetic_fault(void (*handler)()) {
+void route_arithmetic_fault(void (*handler)(fault_origin)) {
   fault_handler = handler;
+}
+
+void end_on_fault_after_running_again(const char* const*, int code, const char* caption, const char* text) {
+  end_on_fault(code, caption, text);
 }
 void use_extended_precision() {}
 
@@ -226,6 +236,11 @@ void prepare(int, char**) {}
 void run(int, char**) {}
 const char* usage() {
   return "";
+}
+
+void end_on_fault(int code, const char* caption, const char* text) {
+  ended_on_fault = true;
+  platform::end_on_fault(code, caption, text);
 }
 
 box_answer message_box(std::string_view caption, std::string_view text, box_buttons buttons) {

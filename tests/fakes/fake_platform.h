@@ -56,7 +56,9 @@ int exit_code();
 // Ends the fake process from outside, as a kill would: every thread ends at its next sleep.
 void end_process();
 
-// Calls the handler given to route_arithmetic_fault, as the signal would.
-void raise_arithmetic_fault();
+// Calls the handler given to route_arithmetic_fault on the calling thread, as the signal would.
+void raise_arithmetic_fault(platform::fault_origin origin);
+// Whether the process ended through the front end's end_on_fault.
+bool front_end_ended_on_fault();
 
 }  // namespace fake

@@ -1,15 +1,10 @@
 // The terminal program in players' terminals: their language, their terminal's size and type,
-// a terminal that goes away or a signal while a box waits, a fault on the terminal's thread.
-#include <dirent.h>
+// a terminal that goes away or a signal while a box waits.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "tests/term/terminal_driver.h"
 
@@ -19,24 +14,6 @@ using term_e2e::poll_until;
 
 // A locale that writes decimals with a comma, compiled into the build folder.
 const std::string comma_locale = std::string("LOCPATH=") + GLOAM_BINARY_DIR + "/locale LANG=de_DE.UTF-8";
-
-// The process's threads, oldest first: the terminal's, then the program's, the timer's and
-// the housekeeping thread.
-std::vector<pid_t> threads_of(pid_t pid) {
-  std::vector<pid_t> threads;
-  if (DIR* folder = opendir(("/proc/" + std::to_string(pid) + "/task").c_str())) {
-    while (const dirent* entry = readdir(folder)) {
-      if (entry->d_name[0] != '.') threads.push_back(static_cast<pid_t>(std::stol(entry->d_name)));
-    }
-    closedir(folder);
-  }
-  std::sort(threads.begin(), threads.end());
-  return threads;
-}
-
-void fault_on_thread(pid_t pid, pid_t thread) {
-  syscall(SYS_tgkill, pid, thread, SIGFPE);
-}
 
 bool process_gone(pid_t pid) {
   return kill(pid, 0) != 0;
@@ -91,15 +68,20 @@ TEST(TermTerminals, TheCursorRestsAfterTheTypedLine) {
   }
 }
 
-// A box waits for its answer on the program thread, which then never reaches the statement
-// where a close or Ctrl+Break would end it: the process ends at once all the same.
+// The box of a critical error: an arithmetic-fault signal sent from outside (here taken by the
+// terminal's thread, the process's first) is the program's division by zero. Answered, it
+// ends with the critical error's code. It waits for its answer on the program thread, which
+// then never reaches the statement where a close or Ctrl+Break would end it: every other way
+// of ending ends the process at once all the same. Each leaves the terminal as it was.
 TEST(TermTerminals, EveryWayOfEndingWithABoxOpenEndsAtOnceWithTheTerminalAsItWas) {
   struct Case {
     const char* name;
     std::function<void(terminal_game&)> end;
     bool hangs_up;  // the pane, and the shell that records the ending, go with it
+    int code = 0;
   };
   const Case cases[] = {
+      {"the box answered", [](terminal_game& game) { game.pane().keys({"Enter"}); }, false, 2},
       {"Ctrl+C", [](terminal_game& game) { game.pane().keys({"C-c"}); }, false},
       {"SIGTERM", [](terminal_game& game) { kill(game.pane().game_pid(), SIGTERM); }, false},
       {"SIGHUP", [](terminal_game& game) { kill(game.pane().game_pid(), SIGHUP); }, false},
@@ -111,9 +93,7 @@ TEST(TermTerminals, EveryWayOfEndingWithABoxOpenEndsAtOnceWithTheTerminalAsItWas
     terminal_game game;
     ASSERT_TRUE(game.leave_intro());
     const pid_t pid = game.pane().game_pid();
-    const std::vector<pid_t> threads = threads_of(pid);
-    ASSERT_GE(threads.size(), 2u);
-    fault_on_thread(pid, threads[1]);
+    kill(pid, SIGFPE);
     ASSERT_TRUE(game.wait_for("the box", [](const screen_grid& grid) {
       return grid.dump().find("Division by zero") != std::string::npos;
     }));
@@ -121,20 +101,9 @@ TEST(TermTerminals, EveryWayOfEndingWithABoxOpenEndsAtOnceWithTheTerminalAsItWas
     if (c.hangs_up) {
       EXPECT_TRUE(poll_until([&] { return process_gone(pid); }, screen_timeout_ms));
     } else {
-      game.expect_exit(0);
+      game.expect_exit(c.code);
     }
   }
-}
-
-// A fault taken by the terminal's own thread cannot wait for a box that thread would draw: its
-// text goes to standard error and the process ends with the critical error's code.
-TEST(TermTerminals, AFaultOnTheTerminalsThreadEndsWithCode2) {
-  terminal_game game;
-  ASSERT_TRUE(game.leave_intro());
-  const pid_t pid = game.pane().game_pid();
-  fault_on_thread(pid, pid);
-  game.expect_exit(2);
-  EXPECT_EQ(game.pane().standard_error(), "Critical Error\nDivision by zero\n");
 }
 
 TEST(TermTerminals, ATerminalTypeThatCannotShowTheGameIsNamedWithWhatToTry) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "base/flags.h"
+#include "input/key_reads.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
@@ -125,8 +126,10 @@ void error_script() {
     continued = true;
     event_check(43);
   } else if (script_choice == 1) {
-    fake::raise_arithmetic_fault();
+    fake::raise_arithmetic_fault(platform::fault_origin::this_thread);
     event_check(60);
+  } else if (script_choice == 3) {
+    while (read_key().empty()) event_check(61);
   } else {
     flags.program_paused = 1;
     flags.checkpoint_pending = 1;
@@ -148,15 +151,44 @@ TEST(ErrorReport, YesContinuesAndNoEndsThroughTheShutdownWithExitCodeZero) {
   }
 }
 
-TEST(ErrorReport, ArithmeticFaultOnTheProgramThreadIsTheCriticalDivisionByZero) {
-  script_choice = 1;
-  headless_runtime runtime(error_script);
-  ASSERT_TRUE(runtime.wait_for_exit(5000));
-  EXPECT_EQ(runtime.exit_code(), exit_code_critical_error);
-  const auto boxes = fake::shown_boxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].caption, "Critical Error");
-  EXPECT_EQ(boxes[0].text, "Division by zero");
+// The arithmetic-fault signal, by where it came from and the thread that took it. The program
+// thread's own division, and a signal sent from outside (taken here by the test's thread while
+// the program naps in a key wait that only a wake ends), are the script's division by zero: the
+// program thread shows its box. Another thread's own division ends through the front end.
+TEST(ErrorReport, ArithmeticFaultsEndAsTheCriticalDivisionByZero) {
+  struct Case {
+    const char* name;
+    int script;
+    bool taken_by_another_thread;
+    platform::fault_origin origin;
+    bool box_from_the_program;
+  };
+  const Case cases[] = {
+      {"the program thread's own division", 1, false, platform::fault_origin::this_thread, true},
+      {"a signal sent from outside", 3, true, platform::fault_origin::sent, true},
+      {"another thread's own division", 3, true, platform::fault_origin::this_thread, false},
+  };
+  for (const Case& c : cases) {
+    script_choice = c.script;
+    headless_runtime runtime(error_script, fake::wake_only_sleeps);
+    if (c.taken_by_another_thread) {
+      // The program thread naps in its key wait beside the timer-event and housekeeping threads.
+      ASSERT_TRUE(wait_until([] { return fake::sleeping_until_woken() == 3; }, 10000)) << c.name;
+      try {
+        fake::raise_arithmetic_fault(c.origin);
+      } catch (const fake::process_exit&) {
+      }
+    }
+    ASSERT_TRUE(runtime.wait_for_exit(10000)) << c.name;
+    EXPECT_EQ(runtime.exit_code(), exit_code_critical_error) << c.name;
+    EXPECT_EQ(fake::front_end_ended_on_fault(), !c.box_from_the_program) << c.name;
+    const auto boxes = fake::shown_boxes();
+    ASSERT_EQ(boxes.size(), c.box_from_the_program ? 1u : 0u) << c.name;
+    if (c.box_from_the_program) {
+      EXPECT_EQ(boxes[0].caption, "Critical Error") << c.name;
+      EXPECT_EQ(boxes[0].text, "Division by zero") << c.name;
+    }
+  }
 }
 
 TEST(Shutdown, ClosingTheWindowDuringAPauseEndsTheProgram) {

@@ -12,6 +12,7 @@
 #include "base/flags.h"
 #include "input/key_queues.h"
 #include "input/key_reads.h"
+#include "runtime/front_end.h"
 #include "tests/fakes/fake_platform.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
@@ -381,30 +382,44 @@ TEST_F(Keyboard, LockPollingQueuesEachChangeOnce) {
   }
 }
 
-TEST_F(Keyboard, CapsLockReachesTheQueueWithinTwoHousekeepingPasses) {
-  headless_runtime runtime([] {
-    for (;;) platform::sleep_ms(5);
-  });
-  key_state state;
-  state.caps_lock_on = true;
-  fake::set_key_state(state);
-  std::vector<int32_t> seen;
-  // The program thread is the only reader, but it runs a script that never reads, so the
-  // test may take its place.
-  EXPECT_TRUE(wait_until(
-      [&] {
-        for (int32_t code = key_hit(); code != 0; code = key_hit()) seen.push_back(code);
-        return !seen.empty();
-      },
-      5000));
-  EXPECT_EQ(seen, std::vector<int32_t>{key_caps_lock});
-  fake::set_key_state({});
-  seen.clear();
-  EXPECT_TRUE(wait_until(
-      [&] {
-        for (int32_t code = key_hit(); code != 0; code = key_hit()) seen.push_back(code);
-        return !seen.empty();
-      },
-      5000));
-  EXPECT_EQ(seen, std::vector<int32_t>{-key_caps_lock});
+// The front end's news of a lock change (lock_keys_changed) reaches the queue at once, also
+// while the housekeeping thread rests on a still page and the program is paused, where the
+// lock turning on ends the pause instead. With sleeps that end only on a wake, a change that
+// waited for the rest's time-out would never come.
+TEST_F(Keyboard, ALockChangeToldByTheFrontEndIsQueuedAtOnceOnAStillPageAndEndsAPause) {
+  struct Case {
+    const char* name;
+    bool paused;
+    std::vector<int32_t> queued_on;  // when Caps Lock turns on; turning off queues its release
+  };
+  const Case cases[] = {{"a still page", false, {key_caps_lock}}, {"a pause", true, {}}};
+  for (const Case& c : cases) {
+    headless_runtime runtime(
+        [] {
+          for (;;) {
+            platform::sleep_ms(5);
+            event_check(1);
+          }
+        },
+        fake::wake_only_sleeps);
+    if (c.paused) press_key(key_pause);
+    // The timer-event thread and the resting housekeeping thread asleep, and the program
+    // thread in its pause.
+    const int sleepers = c.paused ? 3 : 2;
+    ASSERT_TRUE(wait_until([&] { return fake::sleeping_until_woken() == sleepers; }, 10000)) << c.name;
+    drain_key_hits();
+    for (const bool on : {true, false}) {
+      key_state state;
+      state.caps_lock_on = on;
+      fake::set_key_state(state);
+      lock_keys_changed();
+      ASSERT_TRUE(wait_until([&] { return key_is_held(key_caps_lock) == on; }, 10000))
+          << c.name << ": Caps Lock turning " << (on ? "on" : "off") << " was never taken";
+      // The program thread is the only reader, but its script never reads, so the test may
+      // take its place.
+      EXPECT_EQ(drain_key_hits(), on ? c.queued_on : std::vector<int32_t>{-key_caps_lock}) << c.name;
+      EXPECT_EQ(flags.program_paused.load(), 0) << c.name;
+      ASSERT_TRUE(wait_until([] { return fake::sleeping_until_woken() == 2; }, 10000)) << c.name;
+    }
+  }
 }

@@ -5,18 +5,27 @@
 //   error5   - raises error 5 at script line 42, then prints "continued" and ends
 //   error502 - raises the critical error 502
 //   divide   - divides an integer by zero
+//   divide-in-front-end - after the first key, prints "ready" on the page; from then on
+//              Alt+Enter divides by zero on the front end's thread, which calls the full-screen
+//              switch (the front end has handed over its own by the time it reports a key)
 #include <cstdio>
 #include <string>
 
 #include "base/checkpoint.h"
 #include "input/key_reads.h"
+#include "input/keyboard.h"
 #include "platform/platform.h"
 #include "runtime/lifecycle.h"
+#include "screen/screen.h"
 
 namespace {
 
 // volatile, so that the compiler cannot know the divisor and must divide.
 volatile int zero = 0;
+
+void divide_by_zero() {
+  std::printf("%d\n", 1000 / zero);
+}
 
 void script() {
   const std::string mode = command_line;
@@ -46,6 +55,15 @@ void script() {
   if (mode == "error502") {
     raise_error(502);
     event_check(50);
+  }
+  if (mode == "divide-in-front-end") {
+    wait_key(0, 0);
+    hand_full_screen_to(divide_by_zero);
+    print_text("ready", true);
+    for (;;) {
+      wait_key(0, 0);
+      event_check(70);
+    }
   }
   if (mode == "divide") {
     const int quotient = 1000 / zero;
