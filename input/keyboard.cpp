@@ -23,6 +23,10 @@ struct keyboard_pipeline {
 
 keyboard_pipeline pipeline;
 
+// Makes poll_lock_keys run one at a time: the housekeeping thread polls, and a front end polls
+// on its own thread when its window system tells of a change. Taken before the pipeline's lock.
+std::mutex lock_poll;
+
 // Set at start-up, before the threads that read them run; atomic all the same, as tests set them
 // again between runs.
 std::atomic<void (*)()> full_screen_switch{nullptr};
@@ -171,6 +175,7 @@ void keyboard_start() {
 }
 
 void poll_lock_keys() {
+  std::lock_guard guard(lock_poll);
   const lock_state locks = read_locks();
   follow_lock(key_caps_lock, locks.caps_lock_on);
   follow_lock(key_num_lock, locks.num_lock_on);

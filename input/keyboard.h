@@ -62,5 +62,6 @@ key_modifiers held_modifiers();
 // Start-up (and tests): puts the whole pipeline back to empty, then the keys held and locks on
 // now go to held_keys, then both queues are emptied.
 void keyboard_start();
-// Housekeeping thread, even passes: turns lock state changes into presses and releases.
+// Turns lock state changes into presses and releases: the housekeeping thread on its even
+// passes, and a front end's thread when the window system tells of a change. One at a time.
 void poll_lock_keys();

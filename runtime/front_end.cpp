@@ -31,3 +31,7 @@ bool program_paused() {
 }
 
 }  // namespace front_end
+
+void lock_keys_changed() {
+  poll_lock_keys();
+}

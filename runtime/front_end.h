@@ -14,8 +14,8 @@
 //                    own (in the signal's handler, interrupted anywhere): show the critical
 //                    error as far as that allows and end the process.
 //   query_key_state  the lock and modifier keys as the front end knows them now (start-up).
-//   query_lock_state Caps Lock and Num Lock now (the housekeeping thread: every other pass, and
-//                    at once after lock_keys_changed).
+//   query_lock_state Caps Lock and Num Lock now (the housekeeping thread, every other pass;
+//                    the front end's own thread in lock_keys_changed).
 //
 // A front end may call (any thread unless noted):
 //   press_key, release_key  a key went down or up, as a PC key code (input/keyboard.h, with
@@ -27,7 +27,8 @@
 //   end_with_fault_box_from_fresh_process  for end_on_fault: the program runs again in a
 //                           process of its own only to show the box, then this one ends.
 //   lock_keys_changed       the window system told of a change of Caps Lock or Num Lock (made
-//                           anywhere on the desktop): query_lock_state has it now.
+//                           anywhere on the desktop): query_lock_state has it now, and it is
+//                           queued at once.
 //   take_frame              the newest frame, a value the front end holds until it takes the
 //                           next, with the rows in which it differs from a frame taken before;
 //                           newer_frame_waits or last_built_number tell a loop when to look,
@@ -126,6 +127,7 @@ void request_close();
 // does. Async-signal-safe.
 [[noreturn]] void end_with_fault_box_from_fresh_process(int code, const char* caption, const char* text);
 // Caps Lock or Num Lock changed, as the window system tells (the front end's query_lock_state
-// gives the new state from now on): the housekeeping thread queues the change at once, even
-// while it rests on a still page. Any thread.
+// gives the new state from now on): the change is queued now, on the calling thread, as the
+// housekeeping thread's poll would queue it, so each of a quick run of changes is queued in
+// turn whether the page changes, stands still or is paused. Front end's thread.
 void lock_keys_changed();

@@ -78,9 +78,9 @@ bool sleep_through_idle_pass() {
 // Sleeps through the housekeeping passes while the page stays as the last build found it
 // (page_writes still at writes): until it is written there is nothing to build. What the
 // passes would serve wakes the rest: a page write (page_write_lock), a close or stop request,
-// a change of presentation, a frame asked for anew, a mode switch parking the builder, and
-// the front end's news of a lock key (lock_keys_changed). The lock keys are polled at each
-// wake, after the mark is taken: a change told after the poll wakes the sleep that follows.
+// a change of presentation, a frame asked for anew, a mode switch parking the builder. The
+// lock keys are polled at each wake, so at least every still_wait_ms, for a front end whose
+// window system does not tell of their changes (lock_keys_changed).
 void rest_while_page_still(uint32_t writes) {
   flags.housekeeping_resting = 1;
   for (;;) {
@@ -100,12 +100,6 @@ void rest_while_page_still(uint32_t writes) {
 void request_close() {
   flags.exit_requests |= exit_request_close;
   // The housekeeping thread may be asleep through a pass with nothing to build.
-  platform::wake_sleepers();
-}
-
-void lock_keys_changed() {
-  // The housekeeping thread polls the lock keys at every wake of its rest, and every other
-  // pass otherwise.
   platform::wake_sleepers();
 }
 

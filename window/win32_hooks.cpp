@@ -9,8 +9,8 @@
 //   here is dropped (a key pressed before the window had the keyboard, or one freeglut
 //   misreports: for a key up that is not one of its special keys and has no character, it
 //   calls the character callback with the virtual-key code, so Caps Lock's release would
-//   arrive as character 20; the lock keys reach the pipeline from their state instead, which
-//   the housekeeping thread reads at once after each VK_CAPITAL and VK_NUMLOCK message); and
+//   arrive as character 20; the lock keys reach the pipeline from their state instead, read
+//   after each VK_CAPITAL and VK_NUMLOCK message and when the window gets the keyboard); and
 //   the keys held when the window loses the keyboard (WM_KILLFOCUS) come up, since their
 //   releases go to another window.
 // - Ctrl with a key whose character is not a letter (Ctrl+Space, Ctrl+digit, Ctrl+[, ...):
@@ -167,7 +167,7 @@ LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPAR
     case WM_SYSKEYUP: {
       const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
       keys_held.key_message(current_key, down);
-      // The lock toggled as the key went down: query_lock_state reads it now.
+      // A lock toggles as its key goes down: the window thread's key state has it now.
       if (w == VK_CAPITAL || w == VK_NUMLOCK) reports.locks_changed();
       if (w == VK_PAUSE || w == VK_CANCEL) {
         report(w == VK_PAUSE ? key_pause : key_break, down);
@@ -193,6 +193,10 @@ LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPAR
     case WM_KILLFOCUS:
       keys_held.release_all(reports.key_up);
       down_from_the_key.fill(0);
+      break;
+    case WM_SETFOCUS:
+      // The locks may have been switched in another program meanwhile.
+      reports.locks_changed();
       break;
     case WM_SYSCOMMAND:
       if ((w & 0xFFF0) == SC_KEYMENU) return 0;

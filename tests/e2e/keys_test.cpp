@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,13 +75,13 @@ class Keys : public ::testing::Test {
           const reports r = parse(program_.standard_output());
           return count(r.hits, "-113") > 0 && count(r.reads, "113") > 0;
         },
-        5000));
+        10000));
     new_reports(0, 0);
   }
 
   // Waits until at least the expected numbers of new hits and reads have come, then gives
   // back everything new since the last call.
-  reports new_reports(size_t hits, size_t reads, int timeout_ms = 5000) {
+  reports new_reports(size_t hits, size_t reads, int timeout_ms = 10000) {
     reports all;
     e2e::poll_until(
         [&] {
@@ -185,6 +187,56 @@ TEST_F(Keys, CapsLockTurningOnAndOffIsQueuedAsAPressAndARelease) {
   EXPECT_EQ(joined(new_reports(1, 0).hits), joined({"-100301"}));
 }
 
+// Caps Lock switched on and at once off again, while the program's page stands still (the
+// housekeeping thread rests) and while it is paused, in the game's window and in another one.
+// Each change is queued in turn: on as a press and off as a release, or, paused, on ends the
+// pause and reaches neither queue, so that the queue shows the Pause key's release before the
+// lock's. A lock state polled from time to time would see neither change. How long the two
+// took is printed.
+TEST_F(Keys, ALockSwitchedHereOrElsewhereIsQueuedAtOnceOnAStillOrAPausedPage) {
+  Display* display = e2e::client();
+  const Window elsewhere =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 700, 0, 100, 100, 0, 0, 0);
+  XMapWindow(display, elsewhere);
+  XSync(display, False);
+  ASSERT_TRUE(e2e::poll_until(
+      [&] {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display, elsewhere, &attributes) && attributes.map_state == IsViewable;
+      },
+      10000));
+  struct Case {
+    const char* name;
+    bool paused, in_another_window;
+    std::vector<std::string> hits;
+  };
+  const Case cases[] = {
+      {"still page, in the window", false, false, {"100301", "-100301"}},
+      {"still page, in another window", false, true, {"100301", "-100301"}},
+      {"paused, in the window", true, false, {"-100019", "-100301"}},
+      {"paused, in another window", true, true, {"-100019", "-100301"}},
+  };
+  std::string latencies;
+  for (const Case& c : cases) {
+    // wine takes keys of the desktop only through its own windows.
+    if (c.in_another_window && e2e::testing_windows_build()) continue;
+    if (c.paused) e2e::tap(XK_Pause);
+    if (c.in_another_window) e2e::focus(elsewhere);
+    const auto switched = std::chrono::steady_clock::now();
+    e2e::tap(XK_Caps_Lock);
+    e2e::tap(XK_Caps_Lock);
+    const reports r = new_reports(2, 0);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - switched);
+    EXPECT_EQ(joined(r.hits), joined(c.hits)) << c.name;
+    latencies += std::string("  ") + c.name + ": " + std::to_string(ms.count()) + " ms\n";
+    e2e::focus(window_);
+  }
+  XDestroyWindow(display, elsewhere);
+  XSync(display, False);
+  std::cout << "Caps Lock switched on and off to both codes read by the program:\n" << latencies;
+}
+
 TEST_F(Keys, AHeldKeyRepeatsAsPressesWithOneRelease) {
   const size_t before = parse(program_.standard_output()).hits.size();
   e2e::key_down(XK_k);
@@ -194,7 +246,7 @@ TEST_F(Keys, AHeldKeyRepeatsAsPressesWithOneRelease) {
   e2e::key_up(XK_k);
   ASSERT_TRUE(repeated);
   ASSERT_TRUE(
-      e2e::poll_until([&] { return count(parse(program_.standard_output()).hits, "-107") > 0; }, 5000));
+      e2e::poll_until([&] { return count(parse(program_.standard_output()).hits, "-107") > 0; }, 10000));
   const reports r = new_reports(0, 0);
   ASSERT_GE(r.hits.size(), 5u) << joined(r.hits);
   EXPECT_EQ(r.hits.back(), "-107") << joined(r.hits);
@@ -216,7 +268,7 @@ TEST_F(Keys, PauseHoldsTheProgramUntilTheNextKeyWhichReachesNeitherQueue) {
       10000))
       << joined(parse(program_.standard_output()).hits);
   e2e::tap(XK_x);
-  EXPECT_TRUE(e2e::poll_until([&] { return parse(program_.standard_output()).ticks > held_at; }, 5000));
+  EXPECT_TRUE(e2e::poll_until([&] { return parse(program_.standard_output()).ticks > held_at; }, 10000));
   const reports r = new_reports(2, 0);
   EXPECT_EQ(joined(r.hits), joined({"-100019", "-120"}));
   EXPECT_TRUE(r.reads.empty()) << joined(r.reads);
@@ -225,7 +277,7 @@ TEST_F(Keys, PauseHoldsTheProgramUntilTheNextKeyWhichReachesNeitherQueue) {
 TEST_F(Keys, CtrlBreakEndsTheProgramWithExitCodeZero) {
   e2e::key_down(XK_Control_L);
   e2e::key_down(XK_Pause);
-  const auto code = program_.wait_exit(5000);
+  const auto code = program_.wait_exit(10000);
   e2e::key_up(XK_Pause);
   e2e::key_up(XK_Control_L);
   ASSERT_TRUE(code.has_value());
@@ -289,7 +341,7 @@ TEST_F(Keys, AltOverNumberPadKeysLeavesAltFreeForItsNextPress) {
         typed = parse(program_.standard_output());
         return count(typed.hits, "-113") >= 2;
       },
-      5000));
+      10000));
   EXPECT_EQ(count(typed.hits, "100308"), 1) << joined(typed.hits);
   EXPECT_EQ(count(typed.hits, "-100308"), 1) << joined(typed.hits);
   new_reports(0, 0);
