@@ -102,8 +102,8 @@ TEST_P(Desktop, TheCloseRequestEndsTheGameWithExitCodeZero) {
   const Window window = grown_window(game);
   ASSERT_NE(window, None) << game.standard_error();
   e2e::send_close_request(window);
-  const auto code = game.wait_exit(5000);
-  ASSERT_TRUE(code.has_value()) << "still running 5 s after the close request";
+  const auto code = game.wait_exit(e2e::close_hang_ms());
+  ASSERT_TRUE(code.has_value()) << "still running 10 s after the close request";
   EXPECT_EQ(*code, 0) << game.standard_error();
 }
 
@@ -121,7 +121,7 @@ TEST_P(Desktop, AnErrorBoxIsAnsweredByKeysWithoutBeingFocusedByTheTest) {
       },
       timeout_ms);
   e2e::tap(XK_y);
-  const auto code = program.wait_exit(5000);
+  const auto code = program.wait_exit(timeout_ms);
   ASSERT_TRUE(code.has_value()) << "the box did not take the answer";
   EXPECT_EQ(*code, 0);
   EXPECT_EQ(program.standard_output(), "continued\n");

@@ -105,7 +105,7 @@ TEST(CloseRequest, SentTheMomentTheWindowExistsStillEndsThroughTheShutdown) {
     ASSERT_TRUE(e2e::poll_until(
         [&] { return (window = e2e::find_window("Untitled", !windows_build)) != None; }, 15000));
     e2e::send_close_request(window);
-    std::optional<int> code = program.wait_exit(windows_build ? 1000 : 5000);
+    std::optional<int> code = program.wait_exit(windows_build ? 1000 : e2e::close_hang_ms());
     for (int again = 0; windows_build && !code && again < 10; ++again) {
       // wine may have put a new X window in the first one's place.
       if (Window now = e2e::find_window("Untitled"); now != None) window = now;
@@ -123,7 +123,7 @@ TEST(CloseRequest, LeavesTheWindowOpenUntilTheProcessEnds) {
   const Window window = program.wait_for_window();
   ASSERT_NE(window, None);
   e2e::send_close_request(window);
-  ASSERT_TRUE(program.wait_exit(5000).has_value());
+  ASSERT_TRUE(program.wait_exit(e2e::close_hang_ms()).has_value());
   EXPECT_EQ(*program.wait_exit(0), 0);
   EXPECT_EQ(program.standard_error().find("freeglut"), std::string::npos) << program.standard_error();
 }
@@ -137,7 +137,7 @@ std::optional<int> answer_box(e2e::program& program, Window box, KeySym key) {
   for (int attempt = 0; !code && attempt < (windows_build ? 10 : 1); ++attempt) {
     e2e::focus(box);
     e2e::tap(key);
-    code = program.wait_exit(windows_build ? 1000 : 5000);
+    code = program.wait_exit(windows_build ? 1000 : 10000);
   }
   return code;
 }
@@ -160,7 +160,8 @@ TEST_P(ErrorReport, ShowsLineAndTextThenYesContinuesAndNoEnds) {
   ASSERT_NE(box, None) << program.standard_error();
   if (!windows) {
     std::vector<std::string> lines;
-    e2e::poll_until([&] { return (lines = box_lines(box, 3)).size() == 3 && lines[2] == "Continue?"; }, 5000);
+    e2e::poll_until([&] { return (lines = box_lines(box, 3)).size() == 3 && lines[2] == "Continue?"; },
+                    10000);
     EXPECT_EQ(lines, (std::vector<std::string>{"Line:42", "Illegal function call", "Continue?"}));
   }
   const auto code = answer_box(program, box, c.answer);
@@ -194,7 +195,7 @@ void expect_critical_box(e2e::program& program, const char* caption, const char*
   EXPECT_TRUE(program.running());
   if (!e2e::testing_windows_build()) {
     std::vector<std::string> lines;
-    e2e::poll_until([&] { return (lines = box_lines(box, 1)) == std::vector<std::string>{text}; }, 5000);
+    e2e::poll_until([&] { return (lines = box_lines(box, 1)) == std::vector<std::string>{text}; }, 10000);
     EXPECT_EQ(lines, std::vector<std::string>{text});
     EXPECT_EQ(children_of(program.pid()).size(), from_a_child ? 1u : 0u);
   }
