@@ -68,6 +68,23 @@ void alt_enter_back_to_window() {
   for (int i = 0; i < 4; ++i) alt_enter();
 }
 
+// Whether a manager's full screen is done with: the window holds the keyboard focus, and, under
+// metacity, which takes the frame away for full screen some time after the window has its
+// full-screen size, the frame is gone (the window is a child of the root). Reparenting moves
+// the focus off the window until the manager gives it back, and a key held meanwhile comes up
+// for the game, so that the Enter of an Alt+Enter then would come without Alt.
+bool full_screen_settled(Window window, bool frame_taken_away) {
+  Display* display = e2e::client();
+  Window focused = None;
+  int revert = 0;
+  XGetInputFocus(display, &focused, &revert);
+  Window root = None, parent = None, *children = nullptr;
+  unsigned int count = 0;
+  if (focused != window || !XQueryTree(display, window, &root, &parent, &children, &count)) return false;
+  if (children) XFree(children);
+  return !frame_taken_away || parent == root;
+}
+
 class Desktop : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
@@ -91,6 +108,9 @@ TEST_P(Desktop, TheWindowGrowsGoesFullScreenAndComesBackToItsPlace) {
   alt_enter();
   EXPECT_TRUE(e2e::poll_until([&] { return geometry_is(window, 0, 0, 1920, 1080); }, timeout_ms))
       << "full screen: " << describe(window);
+  EXPECT_TRUE(e2e::poll_until(
+      [&] { return full_screen_settled(window, std::string(GetParam()) == "metacity"); }, timeout_ms))
+      << "the manager never settled the full screen";
   alt_enter_back_to_window();
   EXPECT_TRUE(e2e::poll_until([&] { return geometry_is(window, before.x, before.y, 640, 480); }, timeout_ms))
       << "back from full screen: " << describe(window) << ", was at " << before.x << "," << before.y;

@@ -213,8 +213,9 @@ TEST(Soak, AFloodOfKeyEventsDuringTheCommandEntryLeavesTheGameWorking) {
   ASSERT_TRUE(game.program().running()) << game.program().standard_error();
 
   // Settled: the command entry running (its clock shown) with the empty prompt at the start,
-  // for two seconds in a row, so no key of the flood is still on its way to the line.
-  ASSERT_TRUE(game.wait_for_prompt(1));
+  // for two seconds in a row, so no key of the flood is still on its way to the line. The entry
+  // takes one key a pass, 30 a second, and under load the window passes the flood on slowly:
+  // every Enter of it starts a new entry, and only after the last does the bare prompt stay.
   auto settled_since = clock_type::now();
   const bool settled = e2e::poll_until(
       [&] {
