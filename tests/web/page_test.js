@@ -1,6 +1,7 @@
-// The page's own behaviour: the keys as the browser reports them, kept from the browser; boxes
-// answered by a key and by a click; a trap and a critical error; Alt+Enter's full-screen cycle;
-// Ctrl+Break and the end; leaving the page; a host that sends no isolation headers.
+// The page's own behaviour: the keys as the browser reports them, kept from the browser, and the
+// lock state they carry; boxes answered by a key and by a click; a trap and a critical error;
+// Alt+Enter's full-screen cycle; Ctrl+Break and the end; leaving the page; a host that sends no
+// isolation headers.
 'use strict';
 
 const h = require('./harness');
@@ -85,6 +86,18 @@ async function pressChord(page, chord) {
       await h.waitUntil('Pause and its key', () => hits(page).slice(before), (l) => l.includes('hit -122'),
         { show: JSON.stringify });
       h.check(!hits(page).slice(before).includes('hit 122'), 'the key that ended the pause reached the queue');
+      // Caps Lock is the lock state a key event carries (the page's own key events): switched on
+      // and at once off again, each change is queued in turn.
+      const beforeLock = hits(page).length;
+      await page.evaluate(() => {
+        for (const on of [true, false]) {
+          window.dispatchEvent(new KeyboardEvent('keydown', { key: 'CapsLock', code: 'CapsLock', modifierCapsLock: on }));
+        }
+      });
+      const locks = await h.waitUntil('Caps Lock on and off', () => hits(page).slice(beforeLock),
+        (l) => l.includes('hit -100301'), { show: JSON.stringify });
+      h.check(JSON.stringify(locks.filter((l) => l.includes('100301'))) === '["hit 100301","hit -100301"]',
+        JSON.stringify(locks));
       // Ctrl+Break (Chromium: key Cancel, code Pause) ends the program.
       await page.keyboard.down('Control');
       await rawKey(page, { key: 'Cancel', code: 'Pause', keyCode: 3, modifiers: 2 });
