@@ -1,4 +1,4 @@
-#include "window/glut_keys.h"
+#include "window/glut_key_codes.h"
 
 #include <gtest/gtest.h>
 

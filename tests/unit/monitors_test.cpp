@@ -1,5 +1,5 @@
 // The monitor that holds most of a window, and a box centred on a monitor.
-#include "window/monitors.h"
+#include "window/x11/monitors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "window/window_keys.h"
+#include "window/x11/keysym_codes.h"
 
 #include <X11/keysym.h>
 

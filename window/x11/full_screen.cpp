@@ -8,9 +8,9 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 
-#include "window/monitors.h"
 #include "window/window.h"
-#include "window/x11_desktop.h"
+#include "window/x11/desktop.h"
+#include "window/x11/monitors.h"
 
 namespace {
 

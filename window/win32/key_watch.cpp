@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "runtime/front_end.h"
-#include "window/glut_keys.h"
+#include "window/glut_key_codes.h"
 #include "window/window_hooks.h"
 
 namespace window_hooks {

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "runtime/front_end.h"
-#include "window/x11_connections.h"
+#include "window/x11/connections.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>

@@ -6,8 +6,8 @@
 // an Xlib wire-to-event hook for ClientMessage on freeglut's own connection runs as Xlib
 // reads each event off the wire, on the window thread, so nothing races with freeglut's own
 // reads. The hook runs with the display locked: it sets a flag and calls no Xlib.
-#include "window/x11_connections.h"
-#include "window/x11_hooks.h"
+#include "window/x11/connections.h"
+#include "window/x11/hooks.h"
 // Xlibint.h (for XESetWireToEvent and the wire event type) defines min and max as macros;
 // it comes after every C++ header.
 #include <GL/glx.h>

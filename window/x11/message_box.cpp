@@ -11,10 +11,10 @@
 
 #include "runtime/front_end.h"
 #include "screen/font.h"
-#include "window/monitors.h"
-#include "window/x11_connections.h"
-#include "window/x11_desktop.h"
-#include "window/x11_hooks.h"
+#include "window/x11/connections.h"
+#include "window/x11/desktop.h"
+#include "window/x11/hooks.h"
+#include "window/x11/monitors.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "window/monitors.h"
+#include "window/x11/monitors.h"
 
 #include <algorithm>
 

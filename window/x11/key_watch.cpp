@@ -18,8 +18,8 @@
 #include <cstring>
 
 #include "runtime/front_end.h"
-#include "window/window_keys.h"
-#include "window/x11_hooks.h"
+#include "window/x11/hooks.h"
+#include "window/x11/keysym_codes.h"
 // Xlibint.h (for XESetWireToEvent and the wire event type) defines min and max as macros;
 // it comes after every C++ header.
 #include <X11/XKBlib.h>

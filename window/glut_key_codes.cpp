@@ -1,4 +1,4 @@
-#include "window/glut_keys.h"
+#include "window/glut_key_codes.h"
 
 #include "runtime/front_end.h"
 

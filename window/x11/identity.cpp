@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "window/x11_hooks.h"
+#include "window/x11/hooks.h"
 
 void window_hooks::name_current_window(const window_identity& identity) {
   Display* display = glXGetCurrentDisplay();

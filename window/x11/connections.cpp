@@ -2,7 +2,7 @@
 // when an I/O error handler returns, and its default protocol-error handler does the same; both
 // would run atexit clean-ups and C++ destructors while the program, timer-event and housekeeping
 // threads still use what those destroy. Ours end the process with _exit or let it go on.
-#include "window/x11_connections.h"
+#include "window/x11/connections.h"
 
 #include <signal.h>
 #include <unistd.h>

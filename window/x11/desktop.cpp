@@ -1,4 +1,4 @@
-#include "window/x11_desktop.h"
+#include "window/x11/desktop.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/Xinerama.h>

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "window/monitors.h"
+#include "window/x11/monitors.h"
 
 namespace x11_desktop {
 
