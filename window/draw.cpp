@@ -9,8 +9,8 @@
 #include "runtime/front_end.h"
 #include "window/renderer.h"
 #include "window/window.h"
-#include "window/window_hooks.h"
 #include "window/window_state.h"
+#include "window/window_system.h"
 
 namespace {
 
@@ -46,13 +46,13 @@ window_rect map_frame_rect(const placement& p, int32_t fx0, int32_t fy0, int32_t
 
 void carry_out(const window_actions& actions, int32_t frame_w, int32_t frame_h) {
   if (actions.leave_fullscreen) {
-    leave_full_screen(frame_w, frame_h);
+    window_system::leave_full_screen(frame_w, frame_h);
     glutPostRedisplay();
   } else if (actions.reshape_to_frame) {
     glutReshapeWindow(frame_w, frame_h);
     glutPostRedisplay();
   }
-  if (actions.enter_fullscreen) enter_full_screen();
+  if (actions.enter_fullscreen) window_system::enter_full_screen();
 }
 
 // Whether a frame of width x height covers the whole window pixel for pixel, as placed now.
@@ -90,7 +90,7 @@ bool rows_can_be_presented() {
 // fit goes to draw_window, which takes the same frame and paints the whole window.
 void present_changed_rows() {
   if (glutGetWindow() != game_window) glutSetWindow(game_window);
-  if (!window_presents_rows()) {
+  if (!window_system::window_presents_rows()) {
     glutPostRedisplay();
     return;
   }
@@ -113,7 +113,7 @@ void present_changed_rows() {
                       band.first, frame.width - 1, band.last);
   }
   draw_quad_batch();
-  for (const row_band& band : rows) present_window_rows(band, frame.width, frame.height);
+  for (const row_band& band : rows) window_system::present_window_rows(band, frame.width, frame.height);
   front_buffer_number = back_buffer_number = frame.number;
 }
 
@@ -127,7 +127,7 @@ void present_changed_rows() {
 // is a pause of 4 ms and a timer of 12 ms taken as one timer of 16 ms: the same spacing with
 // one wake-up of the window thread instead of two.
 void redraw_tick(int) {
-  window_hooks::follow_keymap_changes();
+  window_system::follow_keymap_changes();
   const bool newer_frame = front_end::newer_frame_waits();
   if (newer_frame && rows_can_be_presented()) {
     present_changed_rows();
@@ -152,7 +152,7 @@ void draw_window() {
   // The window system is asked only while the window's size differs from the frame's.
   window_side.held_by_manager =
       (window_side.window_width != frame.width || window_side.window_height != frame.height) &&
-      window_held_by_manager();
+      window_system::window_held_by_manager();
   carry_out(plan_window(frame.width, frame.height), frame.width, frame.height);
   const placement& dest = window_side.dest;
 

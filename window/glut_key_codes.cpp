@@ -15,18 +15,6 @@ int32_t character_key_code(unsigned char key, bool ctrl, bool shift) {
   return code;
 }
 
-int32_t key_down_code(bool typing_key, typed_characters typed, bool ctrl) {
-  if (typed.count < 0) return key_code_zero_char;
-  if (typed.count == 0) return typing_key ? key_code_zero_char : 0;
-  // Two or more: a dead key's accent that did not combine, and the character; freeglut
-  // reports those as they come.
-  if (typed.count > 1) return 0;
-  const char16_t c = typed.first;
-  if (c > 0xFF) return key_code_zero_char;
-  const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  return ctrl && c >= ' ' && c <= '~' && !letter ? c : 0;
-}
-
 bool shift_for_character(bool reported_shift, bool held_shift, bool caps_lock_on) {
   return held_shift || (reported_shift && !caps_lock_on);
 }

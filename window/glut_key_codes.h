@@ -1,7 +1,6 @@
-// The key_hit_codes of freeglut's keyboard callbacks, which the window takes its keys from on
-// Windows, and of the Windows key-down messages it reports from the key itself: pure mappings
-// that the window layer calls with what freeglut and Windows report, so they can be tested
-// without a window.
+// The key_hit_codes of freeglut's keyboard callbacks, for a window system that takes its keys
+// from them (Win32): pure mappings that the window layer calls with what freeglut reports, so
+// they can be tested without a window.
 #pragma once
 
 #include <cstdint>
@@ -18,20 +17,3 @@ bool shift_for_character(bool reported_shift, bool held_shift, bool caps_lock_on
 
 // The code of a special-key callback's GLUT key number; 0 for a key that has none.
 int32_t special_key_code(int glut_key);
-
-// What the keyboard layout types with a key, as Windows' ToUnicode gives it: the count of
-// UTF-16 units (-1 for a dead key, 0 for none) and the first unit.
-struct typed_characters {
-  int count;
-  char16_t first;
-};
-
-// The code a key-down message is reported with from the key itself, press and release, or 0
-// to leave the key to freeglut's callbacks. typing_key: a letter, digit or punctuation key,
-// whose characters come from the layout. typed: what the key types, read without Ctrl when
-// ctrl (Ctrl without AltGr) is held. As on X11, a key whose character the game's code page
-// cannot show (a letter of a non-Latin layout, a euro sign) or that types nothing (a dead key)
-// is a key of character code 0, since freeglut would drop it or report the wrong character;
-// with Ctrl, a printable character that is not a letter is reported as typed without Ctrl,
-// since Windows types a control character or nothing for it.
-int32_t key_down_code(bool typing_key, typed_characters typed, bool ctrl);

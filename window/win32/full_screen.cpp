@@ -5,17 +5,17 @@
 // freeglut.h needs the types of windows.h.
 #include <GL/freeglut.h>
 
-#include "window/window.h"
+#include "window/window_system.h"
 
-void enter_full_screen() {
+void window_system::enter_full_screen() {
   glutFullScreen();
 }
 
-void leave_full_screen(int width, int height) {
+void window_system::leave_full_screen(int width, int height) {
   glutReshapeWindow(width, height);
 }
 
-bool window_held_by_manager() {
+bool window_system::window_held_by_manager() {
   const HWND window = WindowFromDC(wglGetCurrentDC());
   return window && IsZoomed(window);
 }

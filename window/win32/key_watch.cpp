@@ -1,8 +1,6 @@
-// The game window's hooks on Windows. Keys come from freeglut's keyboard callbacks, mended in
-// a subclass of freeglut's window procedure, which also takes what freeglut does not give; all
-// on the window thread:
-// - WM_CLOSE: freeglut would destroy the window and end the process under the running
-//   threads; it becomes the close request and the window stays open.
+// The key watch on the game window on Windows. Keys come from freeglut's keyboard callbacks,
+// mended by the key messages of the game window, which the window procedure's subclass
+// (hooks.cpp) hands here first; all on the window thread:
 // - VK_PAUSE and VK_CANCEL (Ctrl+Break): freeglut has no callback for them.
 // - Keys down, by the key (scan code) of the message freeglut reports them from: a modifier
 //   goes down once however long Windows repeats it; a release of a key that did not go down
@@ -27,26 +25,22 @@
 // - Backspace: with Ctrl, Windows types character 127 (which the pipeline takes for Delete)
 //   and wine types 8 (which it takes for Ctrl+H). Backspace is reported from its key as 8, so
 //   Ctrl shows only in the pair, as everywhere else; the character it types is dropped.
-// - The system menu's keyboard activation (SC_KEYMENU, after Alt or F10 alone): its modal
-//   loop would hold the window thread, and with it every drawing, until another key.
 #include <windows.h>
 // freeglut.h needs the types of windows.h.
 #include <GL/freeglut.h>
 
 #include <array>
-#include <vector>
 
 #include "runtime/front_end.h"
 #include "window/glut_key_codes.h"
-#include "window/window_hooks.h"
+#include "window/win32/hooks.h"
+#include "window/win32/key_message_codes.h"
 
-namespace window_hooks {
+namespace win32_hooks {
 
 namespace {
 
-// Written once on the window thread before the subclass is installed; read by it there.
-HWND game_window = nullptr;
-WNDPROC freeglut_procedure = nullptr;
+// Written once on the window thread before the key watch is installed; read by it there.
 window_reports reports{};
 // The codes of the keys now down that were reported from the key, by scan code: their
 // releases are reported with the same code, and the characters they type are dropped.
@@ -135,31 +129,14 @@ void on_special_key(int key, bool down) {
   if (code != 0) report(code, down);
 }
 
-// A Windows icon of one run of the _NET_WM_ICON layout (width, height, then 0xAARRGGBB
-// pixels, which lie in memory as the blue, green, red, alpha bytes a 32-bit icon takes); the
-// mask is all clear, so the alpha decides. nullptr when no run has that size.
-HICON icon_of_size(const window_hooks::window_identity& identity, uint32_t side) {
-  for (size_t at = 0; at + 2 <= identity.icon_items;) {
-    const uint32_t width = identity.icon[at], height = identity.icon[at + 1];
-    if (width == side && height == side) {
-      // The mask's rows are padded to 16 bits.
-      const std::vector<BYTE> mask(((side + 15) / 16) * 2 * side, 0);
-      return CreateIcon(nullptr, static_cast<int>(side), static_cast<int>(side), 1, 32, mask.data(),
-                        reinterpret_cast<const BYTE*>(identity.icon + at + 2));
-    }
-    at += 2 + size_t{width} * height;
-  }
-  return nullptr;
-}
+}  // namespace
 
-LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+bool take_key_message(HWND window, UINT message, WPARAM w, LPARAM l, LRESULT& result) {
   if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_KEYUP || message == WM_SYSKEYUP ||
       message == WM_CHAR || message == WM_SYSCHAR)
     current_key = key_number(l);
+  result = 0;
   switch (message) {
-    case WM_CLOSE:
-      reports.close_requested();
-      return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_KEYUP:
@@ -168,70 +145,40 @@ LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPAR
       keys_held.key_message(current_key, down);
       if (w == VK_PAUSE || w == VK_CANCEL) {
         report(w == VK_PAUSE ? key_pause : key_break, down);
-        return 0;
+        return true;
       }
       int32_t& from_the_key = down_from_the_key[current_key];
       if (down && from_the_key == 0) from_the_key = code_from_the_key(w, l);
       if (from_the_key != 0) {
         report(from_the_key, down);
         if (!down) from_the_key = 0;
-        return 0;
+        return true;
       }
-      break;
+      return false;
     }
     case WM_CHAR:
     case WM_SYSCHAR: {
-      if (down_from_the_key[current_key] != 0) return 0;
+      if (down_from_the_key[current_key] != 0) return true;
       character_after_its_key = keys_held.character_without_its_key(current_key);
-      const LRESULT result = CallWindowProcA(freeglut_procedure, window, message, w, l);
+      result = call_freeglut(window, message, w, l);
       character_after_its_key = false;
-      return result;
+      return true;
     }
     case WM_KILLFOCUS:
       keys_held.release_all(reports.key_up);
       down_from_the_key.fill(0);
-      break;
-    case WM_SYSCOMMAND:
-      if ((w & 0xFFF0) == SC_KEYMENU) return 0;
-      break;
+      return false;
     default:
-      break;
+      return false;
   }
-  return CallWindowProcA(freeglut_procedure, window, message, w, l);
 }
 
-}  // namespace
-
-void watch_display_connection() {
-  // A Windows program has no connection to a display server that could break under it.
-}
-
-void watch_current_window(const window_reports& window_reports) {
-  // freeglut has just made the window's GL context current; its device context leads to the
-  // window.
-  game_window = WindowFromDC(wglGetCurrentDC());
-  if (!game_window) return;
+void install_key_watch(const window_reports& window_reports) {
   reports = window_reports;
-  freeglut_procedure = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(game_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(game_window_procedure)));
   glutKeyboardFunc([](unsigned char key, int, int) { on_character_key(key, true); });
   glutKeyboardUpFunc([](unsigned char key, int, int) { on_character_key(key, false); });
   glutSpecialFunc([](int key, int, int) { on_special_key(key, true); });
   glutSpecialUpFunc([](int key, int, int) { on_special_key(key, false); });
 }
 
-void name_current_window(const window_identity& identity) {
-  // The window's class is freeglut's; what a Windows desktop shows of the game is its icons,
-  // the small one in the title bar and the large one in the task switcher.
-  if (!game_window) return;
-  if (HICON small_icon = icon_of_size(identity, 16))
-    SendMessageA(game_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon));
-  if (HICON large_icon = icon_of_size(identity, 32))
-    SendMessageA(game_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(large_icon));
-}
-
-void follow_keymap_changes() {
-  // Windows gives the characters of the layout in force with each key; nothing to follow.
-}
-
-}  // namespace window_hooks
+}  // namespace win32_hooks

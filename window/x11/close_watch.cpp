@@ -1,16 +1,13 @@
-// The game window's X11 hooks for what freeglut does not give: the close request, which must
-// leave the window open; the watch on the display connection; and (through the key watch) the keys.
+// The close watch on the game window: the close request, which must leave the window open.
 //
 // freeglut destroys its window when the window manager's WM_DELETE_WINDOW message arrives,
 // and has no option to keep it. We therefore take the message away before freeglut sees it:
 // an Xlib wire-to-event hook for ClientMessage on freeglut's own connection runs as Xlib
 // reads each event off the wire, on the window thread, so nothing races with freeglut's own
 // reads. The hook runs with the display locked: it sets a flag and calls no Xlib.
-#include "window/x11/connections.h"
 #include "window/x11/hooks.h"
 // Xlibint.h (for XESetWireToEvent and the wire event type) defines min and max as macros;
 // it comes after every C++ header.
-#include <GL/glx.h>
 #include <X11/Xlibint.h>
 #undef min
 #undef max
@@ -55,26 +52,17 @@ Window watched_window() {
   return shared_game_window.load();
 }
 
-}  // namespace x11_hooks
-
-void window_hooks::watch_current_window(const window_reports& reports) {
-  using namespace x11_hooks;
-  Display* display = glXGetCurrentDisplay();
-  const Window window = glXGetCurrentDrawable();
-  if (!display || window == None) return;
+void install_close_watch(Display* display, Window window, void (*report)()) {
   wm_protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   wm_delete_window = XInternAtom(display, "WM_DELETE_WINDOW", False);
   game_window = window;
   shared_game_window = window;
-  report_close = reports.close_requested;
+  report_close = report;
   convert_client_message = XESetWireToEvent(display, ClientMessage, on_client_message_from_wire);
   // A request that Xlib read before the hook was in place already waits in the queue, where
   // freeglut would find it and end the process; take it out and report it.
   XEvent queued;
   while (XCheckIfEvent(display, &queued, matches_close_request, nullptr)) report_close();
-  install_key_watch(display, window, reports);
 }
 
-void window_hooks::watch_display_connection() {
-  watch_x_connections();
-}
+}  // namespace x11_hooks

@@ -8,7 +8,7 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 
-#include "window/window.h"
+#include "window/window_system.h"
 #include "window/x11/desktop.h"
 #include "window/x11/monitors.h"
 
@@ -23,7 +23,7 @@ window_position before_full_screen;
 
 }  // namespace
 
-void enter_full_screen() {
+void window_system::enter_full_screen() {
   Display* display = glXGetCurrentDisplay();
   const Window window = glXGetCurrentDrawable();
   if (!display || window == None || x11_desktop::manager_does_full_screen(display)) {
@@ -40,13 +40,13 @@ void enter_full_screen() {
   glutReshapeWindow(monitor.width, monitor.height);
 }
 
-bool window_held_by_manager() {
+bool window_system::window_held_by_manager() {
   Display* display = glXGetCurrentDisplay();
   const Window window = glXGetCurrentDrawable();
   return display && window != None && x11_desktop::maximised(display, window);
 }
 
-void leave_full_screen(int width, int height) {
+void window_system::leave_full_screen(int width, int height) {
   // freeglut leaves its own full screen (the manager's) when asked for a window size.
   glutReshapeWindow(width, height);
   if (before_full_screen.saved) glutPositionWindow(before_full_screen.x, before_full_screen.y);

@@ -11,7 +11,7 @@
 
 #include "window/x11/hooks.h"
 
-void window_hooks::name_current_window(const window_identity& identity) {
+void window_system::name_current_window(const window_identity& identity) {
   Display* display = glXGetCurrentDisplay();
   const Window window = glXGetCurrentDrawable();
   if (!display || window == None) return;

@@ -226,7 +226,7 @@ void install_key_watch(Display* display, Window window, const window_reports& re
 
 }  // namespace x11_hooks
 
-void window_hooks::follow_keymap_changes() {
+void window_system::follow_keymap_changes() {
   using namespace x11_hooks;
   if (!watch.keymap_stale || !watch.display) return;
   watch.keymap_stale = false;

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "window/renderer.h"
+#include "window/window_system.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ bool lists(const char* extensions, const char* name) {
 
 }  // namespace
 
-bool window_presents_rows() {
+bool window_system::window_presents_rows() {
   if (!sub_buffer.looked_up) {
     sub_buffer.looked_up = true;
     Display* display = glXGetCurrentDisplay();
@@ -52,7 +52,7 @@ bool window_presents_rows() {
   return sub_buffer.copy != nullptr;
 }
 
-void present_window_rows(row_band rows, int32_t width, int32_t height) {
+void window_system::present_window_rows(row_band rows, int32_t width, int32_t height) {
   if (!window_presents_rows() || rows.empty()) return;
   // GLX counts rows from the bottom of the window.
   sub_buffer.copy(glXGetCurrentDisplay(), glXGetCurrentDrawable(), 0, height - 1 - rows.last, width,
