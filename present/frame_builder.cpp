@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 
-#include "base/flags.h"
 #include "base/message_box.h"
 #include "platform/platform.h"
 #include "present/frame_convert.h"
@@ -171,124 +170,11 @@ void finish_build_slot(int index, bool has_frame) {
 
 }  // namespace
 
-row_set row_set::all(int32_t height) {
-  row_set rows;
-  rows.add({0, height - 1});
-  return rows;
-}
-
-void row_set::add(row_band band) {
-  if (band.empty()) return;
-  // The bands before the new one, the new one grown by every band it overlaps or touches, the
-  // bands after it; one more than fit at most.
-  std::array<row_band, row_set_capacity + 1> joined;
-  int n = 0;
-  bool placed = false;
-  for (const row_band& b : *this) {
-    if (int64_t(b.last) + 1 < band.first) {
-      joined[n++] = b;
-    } else if (int64_t(band.last) + 1 < b.first) {
-      if (!placed) joined[n++] = band;
-      placed = true;
-      joined[n++] = b;
-    } else {
-      band = {std::min(band.first, b.first), std::max(band.last, b.last)};
-    }
-  }
-  if (!placed) joined[n++] = band;
-  if (n > row_set_capacity) {
-    int nearest = 0;
-    auto gap = [&](int i) { return int64_t(joined[i + 1].first) - joined[i].last; };
-    for (int i = 1; i + 1 < n; ++i) {
-      if (gap(i) < gap(nearest)) nearest = i;
-    }
-    joined[nearest].last = joined[nearest + 1].last;
-    std::copy(joined.begin() + nearest + 2, joined.begin() + n, joined.begin() + nearest + 1);
-    --n;
-  }
-  std::copy(joined.begin(), joined.begin() + n, bands.begin());
-  count = n;
-}
-
-void row_set::merge(const row_set& other) {
-  for (const row_band& band : other) add(band);
-}
-
-row_set row_set::within(int32_t height) const {
-  row_set rows;
-  for (const row_band& band : *this) rows.add({std::max(band.first, 0), std::min(band.last, height - 1)});
-  return rows;
-}
-
-row_band row_set::span() const {
-  if (empty()) return {};
-  return {bands[0].first, bands[size_t(count) - 1].last};
-}
-
-row_set rows_since(const frame_slot& slot, int64_t held) {
-  if (held != 0) {
-    for (const frame_difference& difference : slot.differs_from) {
-      if (difference.number == held) return difference.rows.within(slot.height);
-    }
-  }
-  return row_set::all(slot.height);
-}
-
-int choose_build_slot(const slot_marks& marks) {
-  int oldest_ready = -1;
-  for (int i = 0; i < frame_slot_count; ++i) {
-    if (marks[i].state != slot_state::ready) continue;
-    if (oldest_ready < 0 || marks[i].number < marks[oldest_ready].number) oldest_ready = i;
-  }
-  for (int i = frame_slot_count - 1; i >= 0; --i) {
-    if (marks[i].state == slot_state::free) return i;
-  }
-  return oldest_ready;
-}
-
-window_take take_newest_frame(slot_marks& marks) {
-  int shown = -1;
-  for (int i = 0; i < frame_slot_count; ++i) {
-    if (marks[i].state == slot_state::shown) shown = i;
-  }
-  const int64_t mark = shown < 0 ? 0 : marks[shown].number;
-  int newest = -1;
-  for (int i = 0; i < frame_slot_count; ++i) {
-    if (marks[i].state != slot_state::ready || marks[i].number <= mark) continue;
-    if (newest < 0 || marks[i].number > marks[newest].number) newest = i;
-  }
-  if (newest < 0) return {shown, false};
-  for (slot_mark& slot : marks) {
-    const bool held = slot.state == slot_state::ready || slot.state == slot_state::shown;
-    if (held && slot.number < marks[newest].number) slot.state = slot_state::free;
-  }
-  marks[newest].state = slot_state::shown;
-  return {newest, true};
-}
-
-bool has_newer_frame(const slot_marks& marks) {
-  int64_t shown = 0;
-  for (const slot_mark& slot : marks) {
-    if (slot.state == slot_state::shown) shown = slot.number;
-  }
-  for (const slot_mark& slot : marks) {
-    if (slot.state == slot_state::ready && slot.number > shown) return true;
-  }
-  return false;
-}
-
-bool newer_frame_waits() {
+frame_take take_frame_from_slots() {
   std::lock_guard lock(hand_off.frame_slot_lock);
   slot_marks marks;
   for (int i = 0; i < frame_slot_count; ++i) marks[i] = hand_off.frame_slots[i].mark;
-  return has_newer_frame(marks);
-}
-
-window_take take_frame_for_window() {
-  std::lock_guard lock(hand_off.frame_slot_lock);
-  slot_marks marks;
-  for (int i = 0; i < frame_slot_count; ++i) marks[i] = hand_off.frame_slots[i].mark;
-  const window_take take = take_newest_frame(marks);
+  const frame_take take = take_newest_frame(marks);
   for (int i = 0; i < frame_slot_count; ++i) hand_off.frame_slots[i].mark = marks[i];
   return take;
 }
@@ -338,26 +224,9 @@ void ask_for_new_frame() {
   platform::wake_sleepers();
 }
 
-void present_frame() {
-  if (hand_off.auto_present_state.load() == auto_present_manual) {
-    build_frame();
-    return;
-  }
-  hand_off.auto_present_state = auto_present_last_frame;
-  // The housekeeping thread may be resting on a still page.
-  platform::wake_sleepers();
-  while (hand_off.auto_present_state.load() != auto_present_manual && !flags.program_exiting.load())
-    platform::sleep_ms(1);
-}
-
-void auto_present() {
-  hand_off.auto_present_state = auto_present_automatic;
-  // The housekeeping thread may be asleep through a pass it had nothing to build for.
-  platform::wake_sleepers();
-}
-
 void frames_start() {
   std::destroy_at(&hand_off);
   std::construct_at(&hand_off);
   builder = builder_state{};
+  new_frame_teller = nullptr;
 }

@@ -4,6 +4,7 @@
 // glew.h must come before the GL headers that freeglut pulls in.
 #include <GL/freeglut.h>
 
+#include <atomic>
 #include <cmath>
 
 #include "runtime/front_end.h"
@@ -31,6 +32,11 @@ bool drawing = false;
 
 // freeglut's number of the game window, noted by draw_window; 0 before the first drawing.
 int game_window = 0;
+
+// A build made a new frame since the redraw tick last looked. Written: note_new_frame (the
+// building thread) sets it, the redraw tick takes it. It starts set, for what was built before
+// the window began to listen.
+std::atomic<bool> frame_news{true};
 
 // The window rectangle that frame pixels (fx0, fy0)-(fx1, fy1) cover under the placement.
 window_rect map_frame_rect(const placement& p, int32_t fx0, int32_t fy0, int32_t fx1, int32_t fy1) {
@@ -119,8 +125,8 @@ void present_changed_rows() {
 
 }  // namespace
 
-// Looks about every 16 ms for something to draw: a frame newer than the one shown, a
-// full-screen request, a new window size. A build that made no frame (the page had not
+// Looks about every 16 ms for something to draw: a frame newer than the one shown (noted by
+// note_new_frame), a full-screen request, a new window size. A build that made no frame (the page had not
 // changed) draws nothing: the window keeps its picture, and freeglut calls draw_window at
 // once for an expose. A newer frame on a window that shows the frame before it pixel for pixel
 // is presented here by its changed rows; anything else asks freeglut for draw_window. The tick
@@ -128,13 +134,17 @@ void present_changed_rows() {
 // one wake-up of the window thread instead of two.
 void redraw_tick(int) {
   window_system::follow_keymap_changes();
-  const bool newer_frame = front_end::newer_frame_waits();
+  const bool newer_frame = frame_news.exchange(false);
   if (newer_frame && rows_can_be_presented()) {
     present_changed_rows();
   } else if (window_needs_drawing(newer_frame)) {
     glutPostRedisplay();
   }
   glutTimerFunc(1000 / 60, redraw_tick, 0);
+}
+
+void note_new_frame() {
+  frame_news = true;
 }
 
 void draw_window() {

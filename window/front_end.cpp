@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "present/full_screen.h"
 #include "window/window.h"
 #include "window/window_identity.h"
-#include "window/window_state.h"
 #include "window/window_system.h"
 
 namespace {
@@ -76,6 +76,7 @@ void run(int argc, char** argv) {
   // make it end the process under the running threads.
   // Alt+Enter's press goes on to the full-screen switch.
   hand_full_screen_to(fullscreen_switch);
+  tell_of_new_frames(note_new_frame);
   window_system::watch_current_window({request_close, [](int32_t code) { press_key(code); }, release_key});
   const std::vector<uint32_t> icon = window_icon_property();
   window_system::name_current_window({window_instance, window_class, icon.data(), icon.size()});

@@ -21,5 +21,9 @@ void draw_window();
 void redraw_tick(int value);
 void on_reshape(int width, int height);
 
+// The window's waker for new frames (tell_of_new_frames): notes a new frame for the next redraw
+// tick. Any thread.
+void note_new_frame();
+
 // Whether the GL_EXT_framebuffer_object extension was found at start-up.
 bool window_has_framebuffer_object();

@@ -110,7 +110,7 @@ TEST(PresentFrame, WindowTakesFramesWhileBothBuildersRun) {
   const bool enough = wait_until(
       [&] {
         std::array<slot_mark, frame_slot_count> marks;
-        window_take take;
+        frame_take take;
         {
           std::lock_guard lock(hand_off.frame_slot_lock);
           for (int i = 0; i < frame_slot_count; ++i) marks[i] = hand_off.frame_slots[i].mark;
