@@ -11,7 +11,7 @@
 #include "present/mode_switch.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "game/game.h"
 #include "input/keyboard.h"
 #include "present/frames.h"
-#include "tests/fakes/fake_platform.h"
 #include "tests/game_suite/game_suite.h"
+#include "tests/support/fake_platform.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "present/frames.h"
 #include "present/full_screen.h"
 #include "screen/screen.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 
 void reset_all_state() {
   fake::reset();

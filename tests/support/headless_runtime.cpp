@@ -7,7 +7,7 @@
 #include "present/frames.h"
 #include "runtime/front_end.h"
 #include "screen/screen.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 
 namespace {
 

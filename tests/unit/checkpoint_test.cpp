@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "base/flags.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
 

@@ -13,7 +13,7 @@
 #include "screen/pages.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
 

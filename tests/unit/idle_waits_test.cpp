@@ -17,7 +17,7 @@
 #include "runtime/front_end.h"
 #include "runtime/program_end.h"
 #include "screen/screen.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/headless_runtime.h"
 #include "tests/support/screen_decoder.h"
 

@@ -12,7 +12,7 @@
 #include "base/flags.h"
 #include "input/key_queues.h"
 #include "input/key_reads.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
 

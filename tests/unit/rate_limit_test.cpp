@@ -10,7 +10,7 @@
 #include "base/flags.h"
 #include "input/clock.h"
 #include "input/keyboard.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
 

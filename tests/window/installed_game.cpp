@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/harness.h"
 #include "tests/support/screen_decoder.h"
+#include "tests/window/harness.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/e2e/window_driver.h"
+#include "tests/window/window_driver.h"
 
 #include <X11/keysym.h>
 

@@ -11,8 +11,8 @@
 #include <iostream>
 #include <optional>
 
-#include "tests/e2e/harness.h"
 #include "tests/support/screen_decoder.h"
+#include "tests/window/harness.h"
 
 namespace {
 

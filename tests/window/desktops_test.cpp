@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/harness.h"
 #include "tests/support/screen_decoder.h"
+#include "tests/window/harness.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/e2e/harness.h"
+#include "tests/window/harness.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>

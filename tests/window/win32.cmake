@@ -1,7 +1,7 @@
 # The Windows build's end-to-end tests: the test programs are built here as .exe files; the
 # tests are the Linux e2e_tests of the default build, with the same harness and screen
 # oracle, starting each program under wine (wine-run --exec) in their own Xvfb.
-file(GLOB program_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/programs/*.cpp)
+file(GLOB program_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/programs/*.cpp)
 foreach(source ${program_sources})
   get_filename_component(name ${source} NAME_WE)
   add_executable(e2e_${name} ${source})
@@ -9,7 +9,7 @@ foreach(source ${program_sources})
   gloam_link_window_program(e2e_${name})
 endforeach()
 
-set(GLOAM_HOST_E2E_TESTS ${CMAKE_SOURCE_DIR}/build/default/tests/e2e/e2e_tests CACHE FILEPATH
+set(GLOAM_HOST_E2E_TESTS ${CMAKE_SOURCE_DIR}/build/default/tests/window/e2e_tests CACHE FILEPATH
   "The Linux e2e_tests binary (the default preset's) that drives the Windows programs")
 
 # One ctest test per suite; wine's programs run one at a time, since they share one

@@ -22,9 +22,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/harness.h"
-#include "tests/e2e/window_driver.h"
 #include "tests/game_suite/played_game.h"
+#include "tests/window/harness.h"
+#include "tests/window/window_driver.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/harness.h"
 #include "tests/game_suite/driver.h"
 #include "tests/game_suite/played_game.h"
+#include "tests/window/harness.h"
 
 class window_driver : public game_driver {
  public:

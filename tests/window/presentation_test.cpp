@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/harness.h"
-#include "tests/e2e/programs/presentation_page.h"
+#include "tests/programs/presentation_page.h"
 #include "tests/support/screen_decoder.h"
+#include "tests/window/harness.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "runtime/lifecycle.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
-#include "tests/e2e/programs/presentation_page.h"
+#include "tests/programs/presentation_page.h"
 
 namespace {
 
