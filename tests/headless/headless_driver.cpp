@@ -8,6 +8,7 @@
 #include "present/frames.h"
 #include "tests/game_suite/game_suite.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/poll_until.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void headless_driver::answer(game_key key) {
   // The command entry sleeps between its passes too, with presentation manual; a wait for a
   // key comes only once the entry has switched presentation back to automatic.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  wait_until(
+  poll_until(
       [] {
         return hand_off.auto_present_state.load() != auto_present_manual && fake::sleeping_until_woken() >= 2;
       },

@@ -11,6 +11,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
+#include "tests/support/poll_until.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST_F(Checkpoint, PauseHoldsTheProgramThreadUntilCleared) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(returned.load());
   flags.program_paused = 0;
-  EXPECT_TRUE(wait_until([&] { return returned.load(); }, 5000));
+  EXPECT_TRUE(poll_until([&] { return returned.load(); }, 5000));
   program.join();
 }
 

@@ -16,6 +16,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
+#include "tests/support/poll_until.h"
 
 namespace {
 
@@ -285,7 +286,7 @@ TEST_F(FrameBuilder, AnAutomaticBuildHandsOverOnlyWhenAskedBeforeItBegan) {
   // for the next build.
   std::unique_lock page(page_lock);
   std::thread housekeeping(build_frame);
-  ASSERT_TRUE(wait_until([] { return states().find('L') != std::string::npos; }, 5000)) << states();
+  ASSERT_TRUE(poll_until([] { return states().find('L') != std::string::npos; }, 5000)) << states();
   hand_off.auto_present_state = auto_present_last_frame;
   page.unlock();
   housekeeping.join();

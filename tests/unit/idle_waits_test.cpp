@@ -19,6 +19,7 @@
 #include "screen/screen.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/headless_runtime.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/screen_decoder.h"
 
 namespace {
@@ -45,7 +46,7 @@ constexpr int32_t close_request = -1;
 // housekeeping thread may rest beside them), each in a sleep begun after begun_before sleeps
 // in all.
 bool both_asleep_after(uint64_t begun_before) {
-  return wait_until(
+  return poll_until(
       [begun_before] {
         return fake::sleeping_until_woken() >= 2 && fake::sleeps_until_woken_begun() >= begun_before + 2;
       },
@@ -113,7 +114,7 @@ void manual_presentation_then_chosen() {
       // asleep again), so only the answer's wake can end the housekeeping thread's sleep.
       const uint64_t begun = fake::sleeps_until_woken_begun();
       raise_error(9);
-      wait_until(
+      poll_until(
           [begun] {
             return fake::sleeping_until_woken() == 2 && fake::sleeps_until_woken_begun() >= begun + 2;
           },
@@ -150,7 +151,7 @@ TEST(IdleWaits, EachWayOutOfAPassWithNothingToBuildWakesTheHousekeeping) {
     headless_runtime runtime(manual_presentation_then_chosen, wake_only_sleeps_and_answer_no);
     // The program thread in its key wait, the timer-event thread and the housekeeping thread all
     // asleep: presentation is manual.
-    ASSERT_TRUE(wait_until([] { return fake::sleeping_until_woken() == 3; }, 5000))
+    ASSERT_TRUE(poll_until([] { return fake::sleeping_until_woken() == 3; }, 5000))
         << c.name << ": the housekeeping thread never slept through a pass";
     for (size_t i = 0; i < c.steps.size(); ++i) {
       const int64_t built = hand_off.last_built_number.load();
@@ -163,7 +164,7 @@ TEST(IdleWaits, EachWayOutOfAPassWithNothingToBuildWakesTheHousekeeping) {
       }
       if (i + 1 == c.steps.size()) break;
       // The key's work is done once a new frame is built and the program sleeps in its next wait.
-      ASSERT_TRUE(wait_until(
+      ASSERT_TRUE(poll_until(
           [built, begun] {
             return hand_off.last_built_number.load() > built && fake::sleeping_until_woken() >= 2 &&
                    fake::sleeps_until_woken_begun() >= begun + 2;
@@ -204,7 +205,7 @@ taken_frame take_newest(int row) {
 }
 
 bool all_three_rest() {
-  return wait_until([] { return fake::sleeping_until_woken() == 3; }, 5000);
+  return poll_until([] { return fake::sleeping_until_woken() == 3; }, 5000);
 }
 
 TEST(IdleWaits, HousekeepingRestsOnAStillPageUntilSomethingWakesIt) {
@@ -242,7 +243,7 @@ TEST(IdleWaits, HousekeepingRestsOnAStillPageUntilSomethingWakesIt) {
     c.way_out(runtime);
     if (c.row != 0) {
       taken_frame frame;
-      ASSERT_TRUE(wait_until(
+      ASSERT_TRUE(poll_until(
           [&] {
             frame = take_newest(c.row);
             return frame.is_new;

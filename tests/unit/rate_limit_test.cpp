@@ -13,6 +13,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
+#include "tests/support/poll_until.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ TEST_F(RateLimit, APauseAnErrorOrTheCloseRaisedWhileItWaitsIsServedAtOnce) {
     for (const int32_t step : c.steps) {
       // The program thread in its wait and the timer-event thread, each in a sleep begun since
       // the last step: the step before it has been served.
-      ASSERT_TRUE(wait_until(
+      ASSERT_TRUE(poll_until(
           [begun] {
             return fake::sleeping_until_woken() == 2 && fake::sleeps_until_woken_begun() >= begun + 2;
           },

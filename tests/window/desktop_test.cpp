@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/poll_until.h"
 #include "tests/window/harness.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include "tests/window/harness.h"
+#include "tests/support/poll_until.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/poll_until.h"
+
 namespace e2e {
 
 // The Xvfb of this test binary (1920x1080, 24 bit, -noreset), started on first use on a free
@@ -117,15 +119,6 @@ std::vector<uint8_t> capture_screen(int x, int y, int width, int height);
 // The 16 standard VGA colours, 0xAARRGGBB, as the player sees them: the test's own oracle.
 extern const uint32_t vga_colors[16];
 
-// Polls condition every 5 ms until it holds; false after timeout_ms.
-template <typename Condition>
-bool poll_until(Condition condition, int timeout_ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return condition();
-}
+using ::poll_until;
 
 }  // namespace e2e

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/poll_until.h"
 #include "tests/window/harness.h"
 
 namespace {

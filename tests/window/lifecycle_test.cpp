@@ -11,6 +11,7 @@
 #include <iostream>
 #include <optional>
 
+#include "tests/support/poll_until.h"
 #include "tests/support/screen_decoder.h"
 #include "tests/window/harness.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/programs/presentation_page.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/screen_decoder.h"
 #include "tests/window/harness.h"
 

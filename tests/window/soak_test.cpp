@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/game_suite/played_game.h"
+#include "tests/support/poll_until.h"
 #include "tests/window/harness.h"
 #include "tests/window/window_driver.h"
 

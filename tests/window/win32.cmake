@@ -1,16 +1,8 @@
-# The Windows build's end-to-end tests: the test programs are built here as .exe files; the
-# tests are the Linux e2e_tests of the default build, with the same harness and screen
-# oracle, starting each program under wine (wine-run --exec) in their own Xvfb.
-file(GLOB program_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/programs/*.cpp)
-foreach(source ${program_sources})
-  get_filename_component(name ${source} NAME_WE)
-  add_executable(e2e_${name} ${source})
-  set_target_properties(e2e_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-  gloam_link_window_program(e2e_${name})
-endforeach()
-
-set(GLOAM_HOST_E2E_TESTS ${CMAKE_SOURCE_DIR}/build/default/tests/window/e2e_tests CACHE FILEPATH
-  "The Linux e2e_tests binary (the default preset's) that drives the Windows programs")
+# The window's suite on Win32: the test programs are built here as .exe files; the tests are the
+# default build's window_tests, with the same harness and screen oracle, starting each program
+# under wine (wine-run --exec) in their own Xvfb.
+set(GLOAM_HOST_WINDOW_TESTS ${CMAKE_SOURCE_DIR}/build/default/tests/window/window_tests CACHE FILEPATH
+  "The Linux window_tests binary (the default preset's) that drives the Windows programs")
 
 # One ctest test per suite; wine's programs run one at a time, since they share one
 # wineserver while each test binary has its own Xvfb.
@@ -31,12 +23,12 @@ foreach(suite Keys CloseRequest ErrorReport CriticalError Presentation Game Soak
   elseif(suite STREQUAL Desktop)
     set(filter Desktop.TheWindowCarries*)
   endif()
-  add_test(NAME windows_e2e.${suite} COMMAND ${GLOAM_HOST_E2E_TESTS} --gtest_filter=${filter})
+  add_test(NAME windows_e2e.${suite} COMMAND ${GLOAM_HOST_WINDOW_TESTS} --gtest_filter=${filter})
   set_tests_properties(windows_e2e.${suite} PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL ON
     ENVIRONMENT "LC_ALL=C;GLOAM_E2E_WINDOWS_PROGRAMS=${CMAKE_BINARY_DIR};GLOAM_E2E_LAUNCHER=${CMAKE_BINARY_DIR}/wine-run")
 endforeach()
 # The suites run in the POSIX locale, where wine types no character for a letter outside its code
 # page; the game's layouts again in a UTF-8 locale, where it does.
-add_test(NAME windows_e2e.LayoutsInUtf8 COMMAND ${GLOAM_HOST_E2E_TESTS} --gtest_filter=*EachLayout*-${linux_only})
+add_test(NAME windows_e2e.LayoutsInUtf8 COMMAND ${GLOAM_HOST_WINDOW_TESTS} --gtest_filter=*EachLayout*-${linux_only})
 set_tests_properties(windows_e2e.LayoutsInUtf8 PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL ON
   ENVIRONMENT "LC_ALL=C.UTF-8;GLOAM_E2E_WINDOWS_PROGRAMS=${CMAKE_BINARY_DIR};GLOAM_E2E_LAUNCHER=${CMAKE_BINARY_DIR}/wine-run")
