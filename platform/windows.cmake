@@ -1,6 +1,6 @@
 # Windows (cross-compiled with mingw-w64, tests under wine): the Win32 services; the window on
-# Win32 with freeglut and GLEW built for it (cmake/windows.cmake); a zip.
-include(${CMAKE_SOURCE_DIR}/cmake/windows.cmake)
+# Win32 with freeglut and GLEW built for it (cmake/windows_libraries.cmake); a zip.
+include(${CMAKE_SOURCE_DIR}/cmake/windows_libraries.cmake)
 set(GLOAM_PLATFORM_SOURCES win32.cpp)
 set(GLOAM_PLATFORM_LIBRARIES user32 winmm synchronization)
 # WaitOnAddress came with Windows 8.
