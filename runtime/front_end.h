@@ -18,7 +18,8 @@
 //                           the codes' names); keys_down (input/keys_down.h) keeps one press
 //                           and one release per key for a key source that repeats or loses them.
 //   hand_full_screen_to     where Alt+Enter goes: a front end with full screen names its switch
-//                           (input/keyboard.h); without one Alt+Enter does nothing.
+//                           (input/keyboard.h), which steps the presentation core's cycle
+//                           (fullscreen_switch); without one Alt+Enter does nothing.
 //   request_close           the user asked to close the game.
 //   tell_of_new_frames      the one way a front end learns of a new frame (present/frames.h):
 //                           it names a waker, which every build that made a new frame calls on
@@ -27,7 +28,8 @@
 //                           tick, every 16 ms, looks at what it noted.
 //   take_frame              the newest frame, a value the front end holds until it takes the
 //                           next, with the rows in which it differs from a frame taken before.
-//   ask_for_new_frame       the picture changed size or place: the next build is whole.
+//   ask_for_new_frame       the picture changed size or place: the next build is whole (the
+//                           full-screen switch asks for it itself).
 //   program_paused          Pause holds the game: the front end keeps the picture it shows.
 //   the box queue           runtime/box_queue.h: message_box for a front end whose loop cannot
 //                           block; its loop takes the box and answers it.
@@ -36,9 +38,10 @@
 // and cycles full screen with Alt+Enter, through the presentation core: present/placement.h
 // and present/full_screen.h.
 //
-// A new front end is a folder with a CMakeLists.txt of its own (its library, and its program
-// through gloam_add_game_program), a line in cmake/floors.txt, and its name in GLOAM_FRONT_ENDS
-// of each platform that has it (platform/<name>.cmake).
+// A new front end is a folder with a CMakeLists.txt of its own (its pure part gloam_<name>_pure,
+// its library, its program through gloam_add_game_program, and gloam_link_<name>_program for the
+// test programs), a line in cmake/floors.txt, its name in GLOAM_FRONT_ENDS of each platform that
+// has it (platform/<name>.cmake), and its tests in tests/<name>/ and tests/unit/<name>/.
 #pragma once
 
 #include <cstdint>
