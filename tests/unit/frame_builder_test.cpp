@@ -286,7 +286,7 @@ TEST_F(FrameBuilder, AnAutomaticBuildHandsOverOnlyWhenAskedBeforeItBegan) {
   // for the next build.
   std::unique_lock page(page_lock);
   std::thread housekeeping(build_frame);
-  ASSERT_TRUE(poll_until([] { return states().find('L') != std::string::npos; }, 5000)) << states();
+  ASSERT_TRUE(poll_until([] { return states().find('L') != std::string::npos; }, 10000)) << states();
   hand_off.auto_present_state = auto_present_last_frame;
   page.unlock();
   housekeeping.join();

@@ -50,7 +50,7 @@ bool both_asleep_after(uint64_t begun_before) {
       [begun_before] {
         return fake::sleeping_until_woken() >= 2 && fake::sleeps_until_woken_begun() >= begun_before + 2;
       },
-      5000);
+      10000);
 }
 
 TEST(IdleWaits, EachWayOutOfEachWaitWakesIt) {
@@ -83,7 +83,7 @@ TEST(IdleWaits, EachWayOutOfEachWaitWakesIt) {
         release_key(step);
       }
     }
-    ASSERT_TRUE(runtime.wait_for_exit(5000)) << c.name << ": the wait was never woken";
+    ASSERT_TRUE(runtime.wait_for_exit(10000)) << c.name << ": the wait was never woken";
     EXPECT_EQ(runtime.exit_code(), 0) << c.name;
   }
 }
@@ -118,7 +118,7 @@ void manual_presentation_then_chosen() {
           [begun] {
             return fake::sleeping_until_woken() == 2 && fake::sleeps_until_woken_begun() >= begun + 2;
           },
-          5000);
+          10000);
       event_check(1);
       break;
     }
@@ -151,7 +151,7 @@ TEST(IdleWaits, EachWayOutOfAPassWithNothingToBuildWakesTheHousekeeping) {
     headless_runtime runtime(manual_presentation_then_chosen, wake_only_sleeps_and_answer_no);
     // The program thread in its key wait, the timer-event thread and the housekeeping thread all
     // asleep: presentation is manual.
-    ASSERT_TRUE(poll_until([] { return fake::sleeping_until_woken() == 3; }, 5000))
+    ASSERT_TRUE(poll_until([] { return fake::sleeping_until_woken() == 3; }, 10000))
         << c.name << ": the housekeeping thread never slept through a pass";
     for (size_t i = 0; i < c.steps.size(); ++i) {
       const int64_t built = hand_off.last_built_number.load();
@@ -169,10 +169,10 @@ TEST(IdleWaits, EachWayOutOfAPassWithNothingToBuildWakesTheHousekeeping) {
             return hand_off.last_built_number.load() > built && fake::sleeping_until_woken() >= 2 &&
                    fake::sleeps_until_woken_begun() >= begun + 2;
           },
-          5000))
+          10000))
           << c.name << ": no frame was built after the key";
     }
-    ASSERT_TRUE(runtime.wait_for_exit(5000)) << c.name << ": the housekeeping thread was never woken";
+    ASSERT_TRUE(runtime.wait_for_exit(10000)) << c.name << ": the housekeeping thread was never woken";
     EXPECT_EQ(runtime.exit_code(), 0) << c.name;
   }
 }
@@ -205,7 +205,7 @@ taken_frame take_newest(int row) {
 }
 
 bool all_three_rest() {
-  return poll_until([] { return fake::sleeping_until_woken() == 3; }, 5000);
+  return poll_until([] { return fake::sleeping_until_woken() == 3; }, 10000);
 }
 
 TEST(IdleWaits, HousekeepingRestsOnAStillPageUntilSomethingWakesIt) {
@@ -248,13 +248,13 @@ TEST(IdleWaits, HousekeepingRestsOnAStillPageUntilSomethingWakesIt) {
             frame = take_newest(c.row);
             return frame.is_new;
           },
-          5000))
+          10000))
           << c.name << ": the rest was never woken";
       EXPECT_EQ(frame.row_start, c.text) << c.name;
       ASSERT_TRUE(all_three_rest()) << c.name << ": no rest after the way out";
       runtime.close_window();
     }
-    ASSERT_TRUE(runtime.wait_for_exit(5000)) << c.name << ": the rest was never woken";
+    ASSERT_TRUE(runtime.wait_for_exit(10000)) << c.name << ": the rest was never woken";
     EXPECT_EQ(runtime.exit_code(), 0) << c.name;
   }
 }

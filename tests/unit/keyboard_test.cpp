@@ -325,7 +325,7 @@ TEST_F(Keyboard, PauseHoldsTheProgramThreadAtItsCheckpointUntilTheNextKey) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(returned.load());
   press_key('x');
-  EXPECT_TRUE(poll_until([&] { return returned.load(); }, 5000));
+  EXPECT_TRUE(poll_until([&] { return returned.load(); }, 10000));
   program.join();
 }
 

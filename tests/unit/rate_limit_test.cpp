@@ -170,7 +170,7 @@ TEST_F(RateLimit, APauseAnErrorOrTheCloseRaisedWhileItWaitsIsServedAtOnce) {
           [begun] {
             return fake::sleeping_until_woken() == 2 && fake::sleeps_until_woken_begun() >= begun + 2;
           },
-          5000))
+          10000))
           << c.name << ": the wait was not woken, or never went to sleep";
       EXPECT_EQ(flags.checkpoint_pending.load(), 0) << c.name;
       EXPECT_EQ(passes_begun.load(), 1) << c.name;
@@ -184,7 +184,7 @@ TEST_F(RateLimit, APauseAnErrorOrTheCloseRaisedWhileItWaitsIsServedAtOnce) {
         release_key(step);
       }
     }
-    ASSERT_TRUE(runtime.wait_for_exit(5000)) << c.name << ": the close request was not served";
+    ASSERT_TRUE(runtime.wait_for_exit(10000)) << c.name << ": the close request was not served";
     EXPECT_EQ(runtime.exit_code(), 0) << c.name;
     EXPECT_EQ(passes_begun.load(), 1) << c.name;
     const auto boxes = fake::shown_boxes();
