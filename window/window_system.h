@@ -22,7 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "present/frames.h"
+#include "present/row_set.h"
 
 namespace window_system {
 
