@@ -41,9 +41,9 @@ void note_lock_state() {
   num_lock_on = (locks & 2) != 0;
 }
 
-// The page's full-screen mode and smooth scaling as the presentation core has them: the page
-// goes in or out of full screen and lays the canvas out again, asking gloam_place_canvas where.
-// Page's thread.
+// The page's full-screen mode as the presentation core has it: the page goes in or out of full
+// screen and lays the canvas out again, asking gloam_place_canvas where and how smooth. Page's
+// thread.
 void show_page_mode() {
   EM_ASM({ gloamPage.setMode($0); }, full_screen.mode.load());
 }
