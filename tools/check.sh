@@ -100,7 +100,7 @@ for preset in asan tsan; do
   finish_step
 done
 
-# After the default build: its e2e_tests drive the Windows programs under wine.
+# After the default build: its window_tests drive the Windows programs under wine.
 step "windows build: unit and headless tests under wine, end-to-end tests of the .exe under wine, the zip"
 if check "build" build windows; then
   run_ctest --test-dir build/windows -j "$jobs"

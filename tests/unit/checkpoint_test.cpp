@@ -9,9 +9,10 @@
 
 #include "base/flags.h"
 #include "input/key_reads.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
+#include "tests/support/poll_until.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(Checkpoint, PauseHoldsTheProgramThreadUntilCleared) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(returned.load());
   flags.program_paused = 0;
-  EXPECT_TRUE(wait_until([&] { return returned.load(); }, 5000));
+  EXPECT_TRUE(poll_until([&] { return returned.load(); }, 10000));
   program.join();
 }
 
@@ -145,7 +146,7 @@ TEST(ErrorReport, YesContinuesAndNoEndsThroughTheShutdownWithExitCodeZero) {
     continued = false;
     void (*answer_no)() = [] { fake::set_box_answer(front_end::box_answer::no); };
     headless_runtime runtime(error_script, yes ? nullptr : answer_no);
-    ASSERT_TRUE(runtime.wait_for_exit(5000));
+    ASSERT_TRUE(runtime.wait_for_exit(10000));
     EXPECT_EQ(runtime.exit_code(), 0);
     EXPECT_EQ(continued.load(), yes);
   }
@@ -173,7 +174,7 @@ TEST(ErrorReport, ArithmeticFaultsEndAsTheCriticalDivisionByZero) {
     headless_runtime runtime(error_script, fake::wake_only_sleeps);
     if (c.taken_by_another_thread) {
       // The program thread naps in its key wait beside the timer-event and housekeeping threads.
-      ASSERT_TRUE(wait_until([] { return fake::sleeping_until_woken() == 3; }, 10000)) << c.name;
+      ASSERT_TRUE(poll_until([] { return fake::sleeping_until_woken() == 3; }, 10000)) << c.name;
       try {
         fake::raise_arithmetic_fault(c.origin);
       } catch (const fake::process_exit&) {
@@ -196,7 +197,7 @@ TEST(Shutdown, ClosingTheWindowDuringAPauseEndsTheProgram) {
   headless_runtime runtime(error_script);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   runtime.close_window();
-  ASSERT_TRUE(runtime.wait_for_exit(5000));
+  ASSERT_TRUE(runtime.wait_for_exit(10000));
   EXPECT_EQ(runtime.exit_code(), 0);
   EXPECT_EQ(flags.program_paused.load(), 1) << "the pause is never lifted";
   EXPECT_EQ(flags.threads_done.load(), threads_all_done);

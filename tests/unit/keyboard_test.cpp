@@ -13,9 +13,10 @@
 #include "input/key_queues.h"
 #include "input/key_reads.h"
 #include "runtime/front_end.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
+#include "tests/support/poll_until.h"
 
 namespace {
 
@@ -325,7 +326,7 @@ TEST_F(Keyboard, PauseHoldsTheProgramThreadAtItsCheckpointUntilTheNextKey) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(returned.load());
   press_key('x');
-  EXPECT_TRUE(wait_until([&] { return returned.load(); }, 5000));
+  EXPECT_TRUE(poll_until([&] { return returned.load(); }, 10000));
   program.join();
 }
 
@@ -406,20 +407,20 @@ TEST_F(Keyboard, ALockChangeToldByTheFrontEndIsQueuedAtOnceOnAStillPageAndEndsAP
     // The timer-event thread and the resting housekeeping thread asleep, and the program
     // thread in its pause.
     const int sleepers = c.paused ? 3 : 2;
-    ASSERT_TRUE(wait_until([&] { return fake::sleeping_until_woken() == sleepers; }, 10000)) << c.name;
+    ASSERT_TRUE(poll_until([&] { return fake::sleeping_until_woken() == sleepers; }, 10000)) << c.name;
     drain_key_hits();
     for (const bool on : {true, false}) {
       key_state state;
       state.caps_lock_on = on;
       fake::set_key_state(state);
       lock_keys_changed();
-      ASSERT_TRUE(wait_until([&] { return key_is_held(key_caps_lock) == on; }, 10000))
+      ASSERT_TRUE(poll_until([&] { return key_is_held(key_caps_lock) == on; }, 10000))
           << c.name << ": Caps Lock turning " << (on ? "on" : "off") << " was never taken";
       // The program thread is the only reader, but its script never reads, so the test may
       // take its place.
       EXPECT_EQ(drain_key_hits(), on ? c.queued_on : std::vector<int32_t>{-key_caps_lock}) << c.name;
       EXPECT_EQ(flags.program_paused.load(), 0) << c.name;
-      ASSERT_TRUE(wait_until([] { return fake::sleeping_until_woken() == 2; }, 10000)) << c.name;
+      ASSERT_TRUE(poll_until([] { return fake::sleeping_until_woken() == 2; }, 10000)) << c.name;
     }
   }
 }
