@@ -43,6 +43,15 @@ struct runtime_flags {
   // housekeeping, which rests while the page it last built stays unwritten, and the program
   // thread's waits for a key, which nap longer then.
   std::atomic<uint32_t> page_writes{0};
+  // Counts the key presses that reached the pipeline. Written: press_key, after the queues.
+  // Read: the program thread's key reads, front ends (program_waits_for_key).
+  std::atomic<uint32_t> key_presses{0};
+  // key_presses as the program thread read it just before it last found the queue it reads
+  // empty, or began to wait for the next press: while the two are equal, the game waits for a
+  // key that has not been pressed. Written: read_key, key_hit, wait_key (program thread). Read:
+  // front ends that give keys only to a game that waits (program_waits_for_key). A value
+  // key_presses has not had yet, at the start: the game waits for nothing before it reads.
+  std::atomic<uint32_t> presses_when_waiting{UINT32_MAX};
   // Written: housekeeping (set while it rests). Read: page_write_lock, which wakes the
   // sleepers after a write while it is set.
   std::atomic<uint8_t> housekeeping_resting{0};

@@ -50,6 +50,10 @@ void key_reads_start() {
   other_work_since_nap = true;
 }
 
+bool program_waits_for_key() {
+  return flags.presses_when_waiting.load() == flags.key_presses.load();
+}
+
 void note_clock_read() {
   other_work_since_nap = true;
 }
@@ -60,8 +64,10 @@ std::string read_key() {
   platform::sleep_ms(0);
   // Taken before the look, so that a key pressed between the look and the sleep ends it.
   const uint32_t mark = platform::wake_mark();
+  const uint32_t presses = flags.key_presses.load();
   key_pair pair;
   if (!take_key_pair(pair)) {
+    flags.presses_when_waiting = presses;
     // A pause or the shutdown raised before the mark was taken would not wake the nap, so
     // there is none then: the script's next event check serves it.
     if (++empty_reads_in_a_row > empty_reads_before_nap && !checkpoint_has_work()) nap_for_a_key(mark);
@@ -75,8 +81,12 @@ std::string read_key() {
 
 int32_t key_hit() {
   other_work_since_nap = true;
+  const uint32_t presses = flags.key_presses.load();
   int32_t code = 0;
-  if (!take_key_hit(code)) return 0;
+  if (!take_key_hit(code)) {
+    flags.presses_when_waiting = presses;
+    return 0;
+  }
   empty_reads_in_a_row = 0;
   return code;
 }
@@ -84,6 +94,8 @@ int32_t key_hit() {
 void wait_key(int32_t seconds, int32_t given) {
   if (flags.pending_error.load() != 0) return;
   flags.sleep_wake = 0;
+  // Read after the clear: a press before it is one this wait does not see.
+  flags.presses_when_waiting = flags.key_presses.load();
   // Without a duration, or with one of 0 or less, the wait has no time limit.
   const double duration_ms = given != 0 ? seconds * 1000.0 : 0.0;
   const int64_t start = given != 0 ? ms_clock() : 0;

@@ -2,6 +2,7 @@
 #include "runtime/front_end.h"
 
 #include "base/flags.h"
+#include "input/key_reads.h"
 
 namespace front_end {
 
@@ -28,6 +29,10 @@ int64_t last_built_number() {
 
 bool program_paused() {
   return flags.program_paused.load() != 0;
+}
+
+bool program_waits_for_key() {
+  return ::program_waits_for_key();
 }
 
 }  // namespace front_end

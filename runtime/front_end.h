@@ -26,6 +26,10 @@
 //                           or tell_of_new_frames names a wake-up for a loop that sleeps.
 //   ask_for_new_frame       the picture changed size or place: the next build is whole.
 //   program_paused          Pause holds the game: the front end keeps the picture it shows.
+//   program_waits_for_key   the game waits for a key: a front end that gives keys a line at a
+//                           time (the terminal's plain mode) gives the next line then.
+//   the transcript          runtime/transcript.h: the frames a front end takes, for the
+//                           transcript that --transcript asks for.
 //   the box queue           runtime/box_queue.h: message_box for a front end whose loop cannot
 //                           block; its loop takes the box and answers it.
 // and, as every floor may, the operating-system services of platform/platform.h and the game's
@@ -101,6 +105,10 @@ int64_t last_built_number();
 // Whether Pause holds the game now: the front end keeps the picture it shows until it ends.
 // Any thread.
 bool program_paused();
+
+// Whether the game waits for a key now: it has taken every key pressed so far and looks for
+// the next one. Any thread.
+bool program_waits_for_key();
 
 }  // namespace front_end
 

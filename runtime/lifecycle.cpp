@@ -10,6 +10,7 @@
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "present/frames.h"
+#include "runtime/transcript.h"
 #include "screen/screen.h"
 
 std::string command_line;
@@ -25,6 +26,14 @@ std::string program_folder(const std::string& path) {
 
 // The thread that runs the front end: the process's first, where runtime_main prepares.
 std::thread::id front_end_thread;
+
+// The front end shows the box; the transcript, when one is kept, notes it with its answer.
+front_end::box_answer show_and_note_box(std::string_view caption, std::string_view text,
+                                        front_end::box_buttons buttons) {
+  const front_end::box_answer answer = front_end::message_box(caption, text, buttons);
+  transcript_box(caption, text, buttons, answer);
+  return answer;
+}
 
 void on_arithmetic_fault() {
   if (std::this_thread::get_id() == front_end_thread) end_on_division_by_zero();
@@ -90,10 +99,12 @@ void request_close() {
 void prepare_runtime(int argc, char** argv) {
   front_end_thread = std::this_thread::get_id();
   // The floors below ask the front end for boxes and the keyboard's state through these.
-  route_message_boxes(front_end::message_box);
+  route_message_boxes(show_and_note_box);
   read_key_state_from(front_end::query_key_state, front_end::query_lock_state);
   reset_runtime_flags();
   frames_start();
+  // Before the working folder changes: a relative name is the player's.
+  open_transcript(argc, argv);
   const std::string folder = program_folder(platform::program_path());
   if (!folder.empty()) platform::change_directory(folder);  // a failure is ignored
   command_line.clear();
