@@ -1,5 +1,7 @@
 #include "input/key_reads.h"
 
+#include <optional>
+
 #include "base/checkpoint.h"
 #include "base/flags.h"
 #include "input/clock.h"
@@ -34,6 +36,21 @@ int empty_reads_in_a_row = 0;
 bool other_work_since_nap = true;
 uint32_t writes_at_nap = 0;
 
+// A paced loop (limit_rate, the command entry's) waits for a key when a pass has found
+// key_hit_queue empty and the next pass begins: the pass has drawn and presented what it
+// shows meanwhile. A loop that empties the queues first (the entry's start) finds it empty
+// before it has drawn anything, so only a key_hit within a pass counts. Program thread only.
+// Whether a pass has begun since key_hit last took a code.
+bool in_paced_pass = false;
+// key_presses before the key_hit of this pass found the queue empty; nothing when none did.
+std::optional<uint32_t> empty_in_pass;
+
+// The game waits for a key: presses is key_presses from before the look that found none.
+void waiting_from(uint32_t presses) {
+  flags.writes_when_waiting = flags.page_writes.load();
+  flags.presses_when_waiting = presses;
+}
+
 // read_key's nap, until a wake ends it.
 void nap_for_a_key(uint32_t mark) {
   const uint32_t writes = flags.page_writes.load();
@@ -48,6 +65,18 @@ void nap_for_a_key(uint32_t mark) {
 void key_reads_start() {
   empty_reads_in_a_row = 0;
   other_work_since_nap = true;
+  in_paced_pass = false;
+  empty_in_pass.reset();
+}
+
+void note_paced_pass() {
+  if (empty_in_pass) waiting_from(*empty_in_pass);
+  empty_in_pass.reset();
+  in_paced_pass = true;
+}
+
+void note_wait_for_key() {
+  waiting_from(flags.key_presses.load());
 }
 
 bool program_waits_for_key() {
@@ -67,10 +96,12 @@ std::string read_key() {
   const uint32_t presses = flags.key_presses.load();
   key_pair pair;
   if (!take_key_pair(pair)) {
-    flags.presses_when_waiting = presses;
     // A pause or the shutdown raised before the mark was taken would not wake the nap, so
     // there is none then: the script's next event check serves it.
-    if (++empty_reads_in_a_row > empty_reads_before_nap && !checkpoint_has_work()) nap_for_a_key(mark);
+    if (++empty_reads_in_a_row > empty_reads_before_nap && !checkpoint_has_work()) {
+      waiting_from(presses);
+      nap_for_a_key(mark);
+    }
     return {};
   }
   empty_reads_in_a_row = 0;
@@ -84,9 +115,11 @@ int32_t key_hit() {
   const uint32_t presses = flags.key_presses.load();
   int32_t code = 0;
   if (!take_key_hit(code)) {
-    flags.presses_when_waiting = presses;
+    if (in_paced_pass) empty_in_pass = presses;
     return 0;
   }
+  in_paced_pass = false;
+  empty_in_pass.reset();
   empty_reads_in_a_row = 0;
   return code;
 }
@@ -95,7 +128,7 @@ void wait_key(int32_t seconds, int32_t given) {
   if (flags.pending_error.load() != 0) return;
   flags.sleep_wake = 0;
   // Read after the clear: a press before it is one this wait does not see.
-  flags.presses_when_waiting = flags.key_presses.load();
+  note_wait_for_key();
   // Without a duration, or with one of 0 or less, the wait has no time limit.
   const double duration_ms = given != 0 ? seconds * 1000.0 : 0.0;
   const int64_t start = given != 0 ? ms_clock() : 0;

@@ -32,7 +32,10 @@ bool program_paused() {
 }
 
 bool program_waits_for_key() {
-  return ::program_waits_for_key();
+  const uint32_t waited_with = flags.writes_when_waiting.load();
+  // Written before the build that counts it: a difference within half the range is behind.
+  const auto built_since = static_cast<int32_t>(hand_off.writes_built.load() - waited_with);
+  return ::program_waits_for_key() && built_since >= 0;
 }
 
 }  // namespace front_end

@@ -106,8 +106,10 @@ int64_t last_built_number();
 // Any thread.
 bool program_paused();
 
-// Whether the game waits for a key now: it has taken every key pressed so far and looks for
-// the next one. Any thread.
+// Whether the game waits for a key now, with the screen it drew for that in the frames: it
+// has taken every key pressed so far and looks for the next one, and the newest frame shows
+// the page as it stood then, or later. Once the front end holds the newest frame (no newer
+// one waits), it holds that screen. Any thread.
 bool program_waits_for_key();
 
 }  // namespace front_end
