@@ -54,9 +54,11 @@ struct runtime_flags {
   // give keys only to a game that waits (program_waits_for_key). A value key_presses has not
   // had yet, at the start: the game waits for nothing before it reads.
   std::atomic<uint32_t> presses_when_waiting{UINT32_MAX};
-  // page_writes when presses_when_waiting was last written: the page the game waits with.
-  // Written and read as presses_when_waiting is.
+  // page_writes when presses_when_waiting was last written: the page the game waits with; and
+  // whether that wait is a paced loop's, which redraws the screen each pass (the command
+  // entry). Written and read as presses_when_waiting is, before it.
   std::atomic<uint32_t> writes_when_waiting{0};
+  std::atomic<uint8_t> waiting_paced{0};
   // Written: housekeeping (set while it rests). Read: page_write_lock, which wakes the
   // sleepers after a write while it is set.
   std::atomic<uint8_t> housekeeping_resting{0};

@@ -45,9 +45,11 @@ bool in_paced_pass = false;
 // key_presses before the key_hit of this pass found the queue empty; nothing when none did.
 std::optional<uint32_t> empty_in_pass;
 
-// The game waits for a key: presses is key_presses from before the look that found none.
-void waiting_from(uint32_t presses) {
+// The game waits for a key: presses is key_presses from before the look that found none;
+// paced: in a paced loop.
+void waiting_from(uint32_t presses, bool paced) {
   flags.writes_when_waiting = flags.page_writes.load();
+  flags.waiting_paced = paced ? 1 : 0;
   flags.presses_when_waiting = presses;
 }
 
@@ -70,17 +72,22 @@ void key_reads_start() {
 }
 
 void note_paced_pass() {
-  if (empty_in_pass) waiting_from(*empty_in_pass);
+  if (empty_in_pass) waiting_from(*empty_in_pass, true);
   empty_in_pass.reset();
   in_paced_pass = true;
 }
 
 void note_wait_for_key() {
-  waiting_from(flags.key_presses.load());
+  waiting_from(flags.key_presses.load(), false);
 }
 
 bool program_waits_for_key() {
   return flags.presses_when_waiting.load() == flags.key_presses.load();
+}
+
+bool program_waits_in_paced_loop() {
+  const bool waits = program_waits_for_key();
+  return waits && flags.waiting_paced.load() != 0;
 }
 
 void note_clock_read() {
@@ -99,7 +106,7 @@ std::string read_key() {
     // A pause or the shutdown raised before the mark was taken would not wake the nap, so
     // there is none then: the script's next event check serves it.
     if (++empty_reads_in_a_row > empty_reads_before_nap && !checkpoint_has_work()) {
-      waiting_from(presses);
+      waiting_from(presses, false);
       nap_for_a_key(mark);
     }
     return {};

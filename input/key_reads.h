@@ -17,6 +17,9 @@ void wait_key(int32_t seconds, int32_t given);
 // drew for that (flags.presses_when_waiting). A front end that gives keys a line at a time
 // gives the next line then. Any thread.
 bool program_waits_for_key();
+// Whether it waits so in a paced loop, which redraws the screen each pass (the command entry,
+// with its clock). Any thread.
+bool program_waits_in_paced_loop();
 // A pass of a paced loop begins (limit_rate). Program thread.
 void note_paced_pass();
 // The program thread waits for the next key press from now on, with nothing to read before

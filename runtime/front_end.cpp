@@ -38,4 +38,8 @@ bool program_waits_for_key() {
   return ::program_waits_for_key() && built_since >= 0;
 }
 
+bool program_waits_in_paced_loop() {
+  return ::program_waits_in_paced_loop() && program_waits_for_key();
+}
+
 }  // namespace front_end

@@ -26,8 +26,9 @@
 //                           or tell_of_new_frames names a wake-up for a loop that sleeps.
 //   ask_for_new_frame       the picture changed size or place: the next build is whole.
 //   program_paused          Pause holds the game: the front end keeps the picture it shows.
-//   program_waits_for_key   the game waits for a key: a front end that gives keys a line at a
-//                           time (the terminal's plain mode) gives the next line then.
+//   program_waits_for_key   the game waits for a key (program_waits_in_paced_loop: at the
+//                           command entry): a front end that gives keys a line at a time (the
+//                           terminal's plain mode) gives the next line then.
 //   the transcript          runtime/transcript.h: the frames a front end takes, for the
 //                           transcript that --transcript asks for.
 //   the box queue           runtime/box_queue.h: message_box for a front end whose loop cannot
@@ -111,6 +112,9 @@ bool program_paused();
 // the page as it stood then, or later. Once the front end holds the newest frame (no newer
 // one waits), it holds that screen. Any thread.
 bool program_waits_for_key();
+// Whether it waits so in a paced loop that redraws the screen at each pass: the command entry,
+// which takes a typed line under its running clock. Any thread.
+bool program_waits_in_paced_loop();
 
 }  // namespace front_end
 

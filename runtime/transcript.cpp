@@ -6,7 +6,6 @@
 #include <mutex>
 #include <string>
 
-#include "input/key_reads.h"
 #include "platform/platform.h"
 #include "screen/plain_lines.h"
 #include "screen/text_view.h"
@@ -87,8 +86,10 @@ void transcript_key_pressed(bool enter) {
 
 void transcript_settle() {
   if (!transcript.file) return;
-  if (const auto screen = screens.take(platform::monotonic_ms(), program_waits_for_key()))
-    transcript_write(*screen);
+  const game_wait wait = front_end::program_waits_in_paced_loop() ? game_wait::in_paced_loop
+                         : front_end::program_waits_for_key()     ? game_wait::for_key
+                                                                  : game_wait::none;
+  if (const auto screen = screens.take(platform::monotonic_ms(), wait)) transcript_write(*screen);
 }
 
 void transcript_write(const settled_screen& screen) {

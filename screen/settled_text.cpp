@@ -84,7 +84,7 @@ void settled_text::entered(std::string_view line, int64_t now_ms) {
 }
 
 void settled_text::key_pressed(int64_t now_ms, bool enter) {
-  if (!told_ && !queued_) queued_ = tell(now_ms);
+  if (!told_ && !queued_) queued_ = tell(now_ms, wait_);
   if (!enter) return;
   if (prompt_.row >= 0) {
     const std::string shown = trimmed_right(row_at(rows_, static_cast<size_t>(prompt_.row)));
@@ -96,22 +96,31 @@ void settled_text::key_pressed(int64_t now_ms, bool enter) {
   }
 }
 
-std::optional<settled_screen> settled_text::take(int64_t now_ms, bool game_waits) {
+std::optional<settled_screen> settled_text::take(int64_t now_ms, game_wait wait) {
+  wait_ = wait;
   if (queued_) return std::exchange(queued_, std::nullopt);
-  if (told_ || !game_waits || now_ms - still_since_ < settle_ms_) return std::nullopt;
-  return tell(now_ms);
+  if (told_ || wait == game_wait::none || now_ms - still_since_ < settle_ms_) return std::nullopt;
+  return tell(now_ms, wait);
 }
 
-std::optional<settled_screen> settled_text::tell(int64_t now_ms) {
+std::optional<settled_screen> settled_text::tell(int64_t now_ms, game_wait wait) {
   told_ = true;
   const size_t count = rows_.size();
 
-  // The clock: the rows whose digits changed while the rest stood still.
+  // The clock: the rows whose digits changed while the rest stood still; at a prompt, whose
+  // clock may not have moved yet where frames come seldom, the row that reads as one.
+  const bool at_prompt = wait == game_wait::in_paced_loop;
   std::vector<bool> ticking(count, false);
   int clock_row = -1;
   for (size_t i = 0; i < count; ++i) {
     ticking[i] = rows_[i] != row_at(at_still_, i);
     if (ticking[i] && clock_row < 0) clock_row = static_cast<int>(i);
+  }
+  for (size_t i = 0; i < count && at_prompt && clock_row < 0; ++i) {
+    if (clock_text_seconds(rows_[i])) {
+      clock_row = static_cast<int>(i);
+      ticking[i] = true;
+    }
   }
   settled_screen screen;
   if (clock_row >= 0) {
@@ -124,9 +133,9 @@ std::optional<settled_screen> settled_text::tell(int64_t now_ms) {
     }
   }
 
-  // A running clock: the row typed at, or else the lowest row of text, is the prompt.
+  // At a prompt, the row typed at, or else the lowest row of text, is the prompt.
   int prompt_row = -1;
-  if (clock_row >= 0) {
+  if (at_prompt) {
     for (size_t i = count; i-- > 0 && typing_row_ < 0;) {
       if (!ticking[i] && !trimmed_right(rows_[i]).empty()) {
         prompt_row = static_cast<int>(i);

@@ -9,9 +9,11 @@
 // rows between, before or after them as one blank line. Not new:
 // - a row that changed only in its digits (a digit and a space count as the same, so a number
 //   that grows into the space beside it, as the clock's minutes do, is the same row);
-// - a running clock: a row whose digits changed while the screen settled. Its text is told
-//   apart (the time left). A screen with a running clock waits for a command typed at its
-//   lowest row of text, the prompt, which is told apart too and never among the lines;
+// - a running clock: a row whose digits changed while the screen settled, or, on a screen the
+//   game waits on in a paced loop, the first row that reads as minutes and seconds. Its text is
+//   told apart (the time left);
+// - a screen the game waits on in a paced loop waits for a command typed at its lowest row of
+//   text, the prompt, which is told apart too and never among the lines;
 // - the row of the last prompt showing the line typed at it (the echo of the command), on the
 //   screen that follows it.
 // Where keys go to the game one by one (no line entered since the screen was told), typing at
@@ -26,6 +28,13 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+// What the game does now, as the front end knows it (front_end::program_waits_for_key).
+enum class game_wait {
+  none,           // it runs: the screen may be on its way
+  for_key,        // it waits for a key, with its screen drawn
+  in_paced_loop,  // it waits for keys in a loop that redraws at a fixed rate (a command prompt)
+};
 
 struct settled_screen {
   // The rows that are new, as the reader gets them; "" for a run of blank rows.
@@ -60,10 +69,10 @@ class settled_text {
   // the command is what the prompt's row shows after the prompt, as last seen.
   void key_pressed(int64_t now_ms, bool enter);
 
-  // The screen, once, when it has settled at now_ms; game_waits: the game waits for a key now.
+  // The screen, once, when it has settled at now_ms with the game doing what wait says.
   // Nothing while it changes or before the game waits, nor again once told (until it changes
   // or a line is entered), nor for a prompt at which only typing has changed.
-  std::optional<settled_screen> take(int64_t now_ms, bool game_waits);
+  std::optional<settled_screen> take(int64_t now_ms, game_wait wait);
 
   // The seconds left on the running clock as last seen, counted on since at now_ms (the clock
   // runs while other screens are shown); nothing before a clock has run.
@@ -76,7 +85,7 @@ class settled_text {
   };
 
   // The screen as it stands: what is new, its clock and its prompt; marks it told.
-  std::optional<settled_screen> tell(int64_t now_ms);
+  std::optional<settled_screen> tell(int64_t now_ms, game_wait wait);
 
   int64_t settle_ms_;
   std::vector<std::string> rows_;      // the latest frame
@@ -85,6 +94,7 @@ class settled_text {
   int typing_row_ = -1;                   // the row typed at since still_since_; -1: none
   std::string typing_base_;               // that row before the typing, trimmed
   bool told_ = true;                      // the screen settled since still_since_ was told
+  game_wait wait_ = game_wait::none;      // what the game did as take last heard
   std::optional<settled_screen> queued_;  // told at an Enter, not yet taken
   std::vector<std::string> told_masked_;  // the last told screen, digits and spaces masked
   prompt_place prompt_;                   // the last told screen's prompt

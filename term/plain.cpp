@@ -47,6 +47,11 @@ int64_t now_ms() {
   return platform::monotonic_ms();
 }
 
+game_wait game_now() {
+  if (front_end::program_waits_in_paced_loop()) return game_wait::in_paced_loop;
+  return front_end::program_waits_for_key() ? game_wait::for_key : game_wait::none;
+}
+
 // What the loop has shown and knows; the process's first thread only.
 class plain_view {
  public:
@@ -194,7 +199,7 @@ class plain_view {
   }
 
   void tell_settled() {
-    const auto screen = screens_.take(now_ms(), front_end::program_waits_for_key());
+    const auto screen = screens_.take(now_ms(), game_now());
     if (!screen) return;
     close_open_line();
     put_screen_text(plain_text(*screen));

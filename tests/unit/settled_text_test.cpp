@@ -51,9 +51,9 @@ struct reader {
     }
   }
   // Waits out the settling time of the last frame and asks.
-  std::optional<settled_screen> settle(bool game_waits = true) {
+  std::optional<settled_screen> settle(game_wait wait = game_wait::for_key) {
     now += settle_ms;
-    return text.take(now, game_waits);
+    return text.take(now, wait);
   }
 };
 
@@ -104,14 +104,14 @@ TEST(SettledText, WaitsForTheScreenToStandStillAndTheGameToWait) {
   for (int row = 1; row <= 10; ++row) {
     drawn[static_cast<size_t>(row - 1)] = "row " + std::string(1, static_cast<char>('a' + row));
     r.frame(drawn, 100);
-    EXPECT_FALSE(r.text.take(r.now, true)) << "row " << row;
+    EXPECT_FALSE(r.text.take(r.now, game_wait::for_key)) << "row " << row;
   }
   // Still now, but the game has not taken its keys yet.
   r.now += settle_ms - 1;
-  EXPECT_FALSE(r.text.take(r.now, true));
+  EXPECT_FALSE(r.text.take(r.now, game_wait::for_key));
   r.now += 1000;
-  EXPECT_FALSE(r.text.take(r.now, false));
-  const auto told = r.text.take(r.now, true);
+  EXPECT_FALSE(r.text.take(r.now, game_wait::none));
+  const auto told = r.text.take(r.now, game_wait::for_key);
   ASSERT_TRUE(told);
   EXPECT_EQ(told->lines.size(), 10u);
   // Once.
@@ -139,7 +139,7 @@ TEST(SettledText, FollowsTheCommandPromptAndItsClock) {
   r.text.entered("", r.now);
   r.frame(turn_at_1);
   r.clock_runs(turn_at_1, seconds, 2 * settle_ms);
-  auto told = r.text.take(r.now, true);
+  auto told = r.text.take(r.now, game_wait::in_paced_loop);
   ASSERT_TRUE(told);
   EXPECT_EQ(told->lines,
             (std::vector<std::string>{"   The Gloamfiend", "", "*---*   + E *---*", "",
@@ -152,7 +152,7 @@ TEST(SettledText, FollowsTheCommandPromptAndItsClock) {
   // Three seconds of the clock alone: nothing more.
   for (int pass = 0; pass < 90; ++pass) {
     r.clock_runs(turn_at_1, seconds, 33);
-    EXPECT_FALSE(r.text.take(r.now, true)) << "pass " << pass;
+    EXPECT_FALSE(r.text.take(r.now, game_wait::in_paced_loop)) << "pass " << pass;
   }
 
   struct step {
@@ -169,7 +169,7 @@ TEST(SettledText, FollowsTheCommandPromptAndItsClock) {
     r.text.entered(s.typed, r.now);
     r.frame(page({}));
     r.clock_runs(*s.next, seconds, 2 * settle_ms);
-    told = r.text.take(r.now, true);
+    told = r.text.take(r.now, game_wait::in_paced_loop);
     ASSERT_TRUE(told) << s.typed;
     EXPECT_EQ(told->lines, s.told) << s.typed;
     EXPECT_EQ(told->prompt, "> ") << s.typed;
@@ -199,12 +199,12 @@ TEST(SettledText, TakesTheCommandFromThePromptWhenEnterIsPressed) {
   double seconds = 300;
   r.frame(prompt);
   r.clock_runs(prompt, seconds, 2 * settle_ms);
-  ASSERT_TRUE(r.text.take(r.now, true));
+  ASSERT_TRUE(r.text.take(r.now, game_wait::in_paced_loop));
   rows typed = prompt;
   for (const char* line : {"> H", "> HE", "> HEL", "> HELP"}) {
     typed[21].replace(0, std::string(line).size(), line);
     r.clock_runs(typed, seconds, 2 * settle_ms);
-    EXPECT_FALSE(r.text.take(r.now, true)) << line;
+    EXPECT_FALSE(r.text.take(r.now, game_wait::in_paced_loop)) << line;
   }
   r.text.key_pressed(r.now, true);
   r.frame(page({{1, "HERE ARE SOME BASIC COMMANDS"}}));
@@ -214,35 +214,51 @@ TEST(SettledText, TakesTheCommandFromThePromptWhenEnterIsPressed) {
   EXPECT_EQ(told->lines, (std::vector<std::string>{"HERE ARE SOME BASIC COMMANDS", ""}));
 }
 
-// A player who types before the prompt has stood still for long: the prompt is told when Enter
-// is pressed, before the screen the command leads to, and the command goes with that one.
+// A player who answers a screen before it has stood still for long (a key at the intro, a
+// command typed at once): the screen is told at the first key, before what the key leads to,
+// as the game was waiting on it, and the command goes with the screen after.
 TEST(SettledText, TellsAScreenAnsweredBeforeItSettled) {
   reader r;
   double seconds = 500;
   r.frame(page({{7, "right?"}}));
+  EXPECT_FALSE(r.text.take(r.now, game_wait::for_key));
   r.text.key_pressed(r.now, false);
-  auto told = r.text.take(r.now, false);
+  auto told = r.text.take(r.now, game_wait::none);
   ASSERT_TRUE(told);
   EXPECT_EQ(told->lines, std::vector<std::string>{"right?"});
   const rows prompt = page({{20, "A cold breeze."}, {22, "> "}});
   r.frame(prompt);
   r.clock_runs(prompt, seconds, 100);
+  EXPECT_FALSE(r.text.take(r.now, game_wait::in_paced_loop));
+  r.text.key_pressed(r.now, false);
+  told = r.text.take(r.now, game_wait::none);
+  ASSERT_TRUE(told);
+  EXPECT_EQ(told->prompt, "> ");
+  EXPECT_EQ(told->lines, (std::vector<std::string>{"", "A cold breeze."}));
   rows typed = prompt;
   typed[21].replace(0, 3, "> E");
   r.clock_runs(typed, seconds, 66);
   r.text.key_pressed(r.now, true);
-  told = r.text.take(r.now, false);
-  ASSERT_TRUE(told);
-  EXPECT_EQ(told->prompt, "> ");
-  EXPECT_EQ(told->lines, (std::vector<std::string>{"", "A cold breeze."}));
   const rows next = page({{20, "With every step."}, {22, "> "}});
   r.frame(next);
   r.clock_runs(next, seconds, 2 * settle_ms);
-  told = r.text.take(r.now, true);
+  told = r.text.take(r.now, game_wait::in_paced_loop);
   ASSERT_TRUE(told);
   EXPECT_TRUE(told->after_command);
   EXPECT_EQ(told->command, "E");
   EXPECT_EQ(told->lines, std::vector<std::string>{"With every step."});
+}
+
+// Where frames come seldom (a busy machine, a clock that runs fast) the clock may not have
+// moved while the screen settled: at a prompt, the row that reads as a clock is the clock.
+TEST(SettledText, FindsAClockThatHasNotMovedYetAtAPrompt) {
+  reader r;
+  r.frame(with_clock(page({{20, "A cold breeze."}, {22, "> "}}), "   9:41.250"));
+  const auto told = r.settle(game_wait::in_paced_loop);
+  ASSERT_TRUE(told);
+  EXPECT_EQ(told->lines, std::vector<std::string>{"A cold breeze."});
+  EXPECT_EQ(told->clock, "9:41.250");
+  EXPECT_EQ(told->prompt, "> ");
 }
 
 TEST(SettledText, CountsTheTimeLeftOnWhileTheClockIsNotShown) {
@@ -252,7 +268,7 @@ TEST(SettledText, CountsTheTimeLeftOnWhileTheClockIsNotShown) {
   double seconds = 581.5;
   r.frame(prompt);
   r.clock_runs(prompt, seconds, 2 * settle_ms);
-  ASSERT_TRUE(r.text.take(r.now, true));
+  ASSERT_TRUE(r.text.take(r.now, game_wait::in_paced_loop));
   const int64_t shown = static_cast<int64_t>(seconds), told_at = r.now;
   EXPECT_EQ(r.text.seconds_left(told_at), shown);
   // The help screen has no clock: the time goes on from the last reading.
