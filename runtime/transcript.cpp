@@ -80,8 +80,8 @@ void transcript_frame(const front_end::held_frame& frame) {
   screens.see(read_page_rows(frame.indexes, frame.width, frame.height), platform::monotonic_ms());
 }
 
-void transcript_key_pressed(bool enter) {
-  if (transcript.file) screens.key_pressed(platform::monotonic_ms(), enter);
+void transcript_key_pressed(int32_t code) {
+  if (transcript.file) screens.key_pressed(platform::monotonic_ms(), code);
 }
 
 void transcript_settle() {

@@ -26,9 +26,9 @@ bool transcript_open();
 
 // A frame the front end has just taken. Front end's thread.
 void transcript_frame(const front_end::held_frame& frame);
-// The player pressed a key that went to the game; enter: Enter, which ends a command typed at a
-// prompt. Front end's thread.
-void transcript_key_pressed(bool enter);
+// The player pressed a key that went to the game, with its PC key code (Enter ends a command
+// typed at a prompt). Front end's thread.
+void transcript_key_pressed(int32_t code);
 // Writes the screen if it has settled since the last look. Front end's thread.
 void transcript_settle();
 

@@ -83,16 +83,20 @@ void settled_text::entered(std::string_view line, int64_t now_ms) {
   told_ = false;
 }
 
-void settled_text::key_pressed(int64_t now_ms, bool enter) {
+void settled_text::key_pressed(int64_t now_ms, int32_t code) {
   if (!told_ && !queued_) queued_ = tell(now_ms, wait_);
-  if (!enter) return;
-  if (prompt_.row >= 0) {
-    const std::string shown = trimmed_right(row_at(rows_, static_cast<size_t>(prompt_.row)));
-    entered(
-        shown.starts_with(prompt_.text) ? trimmed(std::string_view(shown).substr(prompt_.text.size())) : "",
-        now_ms);
-  } else {
-    entered("", now_ms);
+  if (code == 13) {
+    entered(typed_, now_ms);
+    typed_.clear();
+  } else if (code == 8) {
+    // The last character, with the UTF-8 bytes that continue it.
+    while (!typed_.empty() && (static_cast<uint8_t>(typed_.back()) & 0xC0) == 0x80) typed_.pop_back();
+    if (!typed_.empty()) typed_.pop_back();
+  } else if (code >= 32 && code < 127) {
+    typed_ += static_cast<char>(code);
+  } else if (code >= 0xA0 && code < 0x100) {
+    typed_ += static_cast<char>(0xC0 | (code >> 6));
+    typed_ += static_cast<char>(0x80 | (code & 0x3F));
   }
 }
 
@@ -194,6 +198,7 @@ std::optional<settled_screen> settled_text::tell(int64_t now_ms, game_wait wait)
   for (const std::string& row : rows_) told_masked_.push_back(shape(row));
   if (prompt_row >= 0) told_masked_[static_cast<size_t>(prompt_row)] = shape(prompt_text);
   prompt_ = {prompt_row, prompt_text};
+  typed_.clear();
   line_given_ = false;
   entered_ = false;
   command_.clear();

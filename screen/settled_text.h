@@ -64,10 +64,12 @@ class settled_text {
   // The player entered line (its keys and Enter went to the game just now): after a prompt it
   // is the command. The screen that follows is told even when it looks like the one before.
   void entered(std::string_view line, int64_t now_ms);
-  // The player pressed a key where keys go to the game one by one. A screen not yet told is
-  // told first, settled or not: the player has answered it. Enter ends a line: after a prompt,
-  // the command is what the prompt's row shows after the prompt, as last seen.
-  void key_pressed(int64_t now_ms, bool enter);
+  // The player pressed a key where keys go to the game one by one; code: its PC key code (below
+  // 256 the character it types; 13 Enter, 8 Backspace). A screen not yet told is told first,
+  // settled or not: the player has answered it. Enter ends a line: after a prompt, the command
+  // is what was typed since the screen was told, as typed (in UTF-8), Backspace taking back
+  // the last character.
+  void key_pressed(int64_t now_ms, int32_t code);
 
   // The screen, once, when it has settled at now_ms with the game doing what wait says.
   // Nothing while it changes or before the game waits, nor again once told (until it changes
@@ -101,6 +103,7 @@ class settled_text {
   bool line_given_ = false;               // a line was entered since the last told screen
   bool entered_ = false;                  // ... at its prompt: a command
   std::string command_;
+  std::string typed_;   // typed since the last told screen, keys one by one
   int clock_row_ = -1;  // the row the clock last ran in
   std::optional<double> clock_seconds_;
   int64_t clock_seen_at_ = 0;

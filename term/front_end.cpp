@@ -160,7 +160,7 @@ class terminal_view {
     // While the terminal is too small for the game the player cannot see what a key would do.
     if (!fits_) return;
     give_to_pipeline(translated);
-    transcript_key_pressed(key.is_character && (key.key == '\r' || key.key == '\n'));
+    if (!translated.events.empty()) transcript_key_pressed(translated.events.front().code);
   }
 
   void show_box() {

@@ -79,12 +79,12 @@ void run(int argc, char** argv) {
   // make it end the process under the running threads.
   // Alt+Enter's press goes on to the full-screen switch.
   hand_full_screen_to(fullscreen_switch);
-  // The transcript, when one is kept, tells the screen a key answers, and takes a command from
-  // the screen at Enter.
+  // The transcript, when one is kept, follows the keys: the screen each one answers, the
+  // command each Enter ends.
   window_hooks::watch_current_window({request_close,
                                       [](int32_t code) {
                                         if (press_key(code) == key_press_result::none)
-                                          transcript_key_pressed(code == 13);
+                                          transcript_key_pressed(code);
                                       },
                                       release_key});
   const std::vector<uint32_t> icon = window_icon_property();

@@ -192,21 +192,28 @@ TEST(SettledText, FollowsTheCommandPromptAndItsClock) {
 }
 
 // Where keys go to the game one by one (the window), the typed line shows at the prompt: it is
-// never told, and the command is what it showed when Enter was pressed.
-TEST(SettledText, TakesTheCommandFromThePromptWhenEnterIsPressed) {
+// never told, and the command is what was typed, Backspace taking back a character.
+TEST(SettledText, TakesTheCommandAsTypedWhenEnterIsPressed) {
   const rows prompt = page({{20, "A cold breeze."}, {22, "> "}});
   reader r;
   double seconds = 300;
   r.frame(prompt);
   r.clock_runs(prompt, seconds, 2 * settle_ms);
   ASSERT_TRUE(r.text.take(r.now, game_wait::in_paced_loop));
+  struct key {
+    int32_t code;
+    const char* shown;
+  };
+  const key keys[] = {{'H', "> H"}, {'E', "> HE"},     {'L', "> HEL"}, {'X', "> HELX"},
+                      {8, "> HEL"}, {0x4800, "> HEL"}, {'P', "> HELP"}};
   rows typed = prompt;
-  for (const char* line : {"> H", "> HE", "> HEL", "> HELP"}) {
-    typed[21].replace(0, std::string(line).size(), line);
+  for (const key& k : keys) {
+    r.text.key_pressed(r.now, k.code);
+    typed[21] = std::string(k.shown) + std::string(80 - std::string(k.shown).size(), ' ');
     r.clock_runs(typed, seconds, 2 * settle_ms);
-    EXPECT_FALSE(r.text.take(r.now, game_wait::in_paced_loop)) << line;
+    EXPECT_FALSE(r.text.take(r.now, game_wait::in_paced_loop)) << k.shown;
   }
-  r.text.key_pressed(r.now, true);
+  r.text.key_pressed(r.now, 13);
   r.frame(page({{1, "HERE ARE SOME BASIC COMMANDS"}}));
   const auto told = r.settle();
   ASSERT_TRUE(told);
@@ -222,7 +229,7 @@ TEST(SettledText, TellsAScreenAnsweredBeforeItSettled) {
   double seconds = 500;
   r.frame(page({{7, "right?"}}));
   EXPECT_FALSE(r.text.take(r.now, game_wait::for_key));
-  r.text.key_pressed(r.now, false);
+  r.text.key_pressed(r.now, ' ');
   auto told = r.text.take(r.now, game_wait::none);
   ASSERT_TRUE(told);
   EXPECT_EQ(told->lines, std::vector<std::string>{"right?"});
@@ -230,22 +237,23 @@ TEST(SettledText, TellsAScreenAnsweredBeforeItSettled) {
   r.frame(prompt);
   r.clock_runs(prompt, seconds, 100);
   EXPECT_FALSE(r.text.take(r.now, game_wait::in_paced_loop));
-  r.text.key_pressed(r.now, false);
+  r.text.key_pressed(r.now, 'e');
   told = r.text.take(r.now, game_wait::none);
   ASSERT_TRUE(told);
   EXPECT_EQ(told->prompt, "> ");
   EXPECT_EQ(told->lines, (std::vector<std::string>{"", "A cold breeze."}));
+  // Enter comes before the game has drawn the letter typed just before it.
+  r.text.key_pressed(r.now, 13);
   rows typed = prompt;
   typed[21].replace(0, 3, "> E");
   r.clock_runs(typed, seconds, 66);
-  r.text.key_pressed(r.now, true);
   const rows next = page({{20, "With every step."}, {22, "> "}});
   r.frame(next);
   r.clock_runs(next, seconds, 2 * settle_ms);
   told = r.text.take(r.now, game_wait::in_paced_loop);
   ASSERT_TRUE(told);
   EXPECT_TRUE(told->after_command);
-  EXPECT_EQ(told->command, "E");
+  EXPECT_EQ(told->command, "e");
   EXPECT_EQ(told->lines, std::vector<std::string>{"With every step."});
 }
 
