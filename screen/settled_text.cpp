@@ -84,7 +84,7 @@ void settled_text::entered(std::string_view line, int64_t now_ms) {
 }
 
 void settled_text::key_pressed(int64_t now_ms, int32_t code) {
-  if (!told_ && !queued_) queued_ = tell(now_ms, wait_);
+  if (!told_ && !queued_) queued_ = settle_now(now_ms, wait_);
   if (code == 13) {
     entered(typed_, now_ms);
     typed_.clear();
@@ -104,10 +104,10 @@ std::optional<settled_screen> settled_text::take(int64_t now_ms, game_wait wait)
   wait_ = wait;
   if (queued_) return std::exchange(queued_, std::nullopt);
   if (told_ || wait == game_wait::none || now_ms - still_since_ < settle_ms_) return std::nullopt;
-  return tell(now_ms, wait);
+  return settle_now(now_ms, wait);
 }
 
-std::optional<settled_screen> settled_text::tell(int64_t now_ms, game_wait wait) {
+std::optional<settled_screen> settled_text::settle_now(int64_t now_ms, game_wait wait) {
   told_ = true;
   const size_t count = rows_.size();
 

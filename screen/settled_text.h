@@ -87,7 +87,7 @@ class settled_text {
   };
 
   // The screen as it stands: what is new, its clock and its prompt; marks it told.
-  std::optional<settled_screen> tell(int64_t now_ms, game_wait wait);
+  std::optional<settled_screen> settle_now(int64_t now_ms, game_wait wait);
 
   int64_t settle_ms_;
   std::vector<std::string> rows_;      // the latest frame
@@ -97,7 +97,7 @@ class settled_text {
   std::string typing_base_;               // that row before the typing, trimmed
   bool told_ = true;                      // the screen settled since still_since_ was told
   game_wait wait_ = game_wait::none;      // what the game did as take last heard
-  std::optional<settled_screen> queued_;  // told at an Enter, not yet taken
+  std::optional<settled_screen> queued_;  // told at a key, not yet taken
   std::vector<std::string> told_masked_;  // the last told screen, digits and spaces masked
   prompt_place prompt_;                   // the last told screen's prompt
   bool line_given_ = false;               // a line was entered since the last told screen
