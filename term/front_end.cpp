@@ -1,6 +1,7 @@
 // The terminal front end: the game's page as text in a terminal of 80 columns, keys from the
 // terminal, message boxes drawn over the game. A terminal of fewer than 30 rows (but 12 at
-// least) shows the page with blank rows left out. Runs on the process's first thread.
+// least) shows the page with blank rows left out. Runs on the process's first thread. Chooses
+// the plain line mode (term/plain.h) where asked, or where the terminal cannot show the page.
 #include "runtime/front_end.h"
 
 #include <fcntl.h>
