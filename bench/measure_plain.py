@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Whole-process measurements of gloamfiend-term's plain line mode beside its page in a
 terminal, in the same run. Each a median of ROUNDS:
-  - CPU seconds over 10 s at the command prompt with the clock running: the plain mode through
-    pipes, the terminal program in a tmux pane (measure_term.py's) as the floor it is set
-    against;
+  - CPU seconds and wake-ups a second over 10 s at the intro (a still page), and CPU seconds
+    over 10 s at the command prompt with the clock running: the plain mode through pipes, the
+    terminal program in a tmux pane (measure_term.py's) as the floor it is set against;
   - bytes the plain mode writes over those 10 s (/proc/<pid>/io wchar): the clock is never told,
     so none;
   - a command's way to its prompt in the plain mode: from the line written to the time left and
@@ -58,10 +58,15 @@ def plain_round():
     plain = Plain()
     try:
         plain.wait_for(lambda out: b"right?\n" in out)
+        time.sleep(1.0)
+        pid = plain.game.pid
+        cpu_start, wakeups_start = whole_process.cpu_seconds(pid), measure_term.wakeups(pid)
+        time.sleep(whole_process.SECONDS)
+        still_cpu = whole_process.cpu_seconds(pid) - cpu_start
+        still_wakeups = (measure_term.wakeups(pid) - wakeups_start) / whole_process.SECONDS
         plain.write(b"\n")
         plain.wait_for(lambda out: PROMPT.search(out))
         time.sleep(1.0)
-        pid = plain.game.pid
         cpu_start, written_start = whole_process.cpu_seconds(pid), measure_term.bytes_written(pid)
         time.sleep(whole_process.SECONDS)
         cpu = whole_process.cpu_seconds(pid) - cpu_start
@@ -73,7 +78,7 @@ def plain_round():
             plain.write(b"n\n")
             told = plain.wait_for(lambda out: len(out) > before + 2 and PROMPT.search(out))
             latencies.append(told - sent)
-        return cpu, written, latencies
+        return still_cpu, still_wakeups, cpu, written, latencies
     finally:
         plain.close()
 
@@ -81,18 +86,25 @@ def plain_round():
 def main():
     if not os.path.exists(measure_term.TERM_GAME):
         sys.exit(f"build the default preset first: {measure_term.TERM_GAME} is missing")
-    plain_cpu, term_cpu, written, latencies = [], [], [], []
+    plain, term, written, latencies = [], [], [], []
     for _ in range(ROUNDS):
-        cpu, wrote, took = plain_round()
-        plain_cpu.append(cpu)
+        still_cpu, still_wakeups, cpu, wrote, took = plain_round()
+        plain.append((still_cpu, still_wakeups, cpu))
         written.append(wrote)
         latencies += took
-        term_cpu.append(measure_term.term_round()[0])
+        term.append(measure_term.term_round()[:3])
     median = statistics.median
-    print(f"CPU over {whole_process.SECONDS} s at the prompt, clock running, median of {ROUNDS}:")
-    print(f"  plain mode {median(plain_cpu):.3f} s (rounds {', '.join(f'{v:.3f}' for v in plain_cpu)})")
-    print(f"  terminal page {median(term_cpu):.3f} s (rounds {', '.join(f'{v:.3f}' for v in term_cpu)})")
-    print(f"  plain / page = {median(plain_cpu) / max(median(term_cpu), 0.001):.2f}")
+
+    def show(what, index, unit):
+        mine, floor = [r[index] for r in plain], [r[index] for r in term]
+        print(f"{what}, median of {ROUNDS}:")
+        print(f"  plain mode {median(mine):.3f}{unit} (rounds {', '.join(f'{v:.3f}' for v in mine)})")
+        print(f"  terminal page {median(floor):.3f}{unit} (rounds {', '.join(f'{v:.3f}' for v in floor)})")
+        print(f"  plain / page = {median(mine) / max(median(floor), 0.001):.2f}")
+
+    show(f"CPU over {whole_process.SECONDS} s at the intro", 0, " s")
+    show("wake-ups a second at the intro", 1, "")
+    show(f"CPU over {whole_process.SECONDS} s at the prompt, clock running", 2, " s")
     print(f"plain mode output while only the clock changes: {', '.join(str(w) for w in written)} bytes")
     print(f"command to its prompt told: {measure_term.summary(sorted(latencies))}")
     print(f"(load average {os.getloadavg()[0]:.1f})")

@@ -92,6 +92,10 @@ void transcript_settle() {
   if (const auto screen = screens.take(platform::monotonic_ms(), wait)) transcript_write(*screen);
 }
 
+bool transcript_settling() {
+  return transcript.file && screens.settling();
+}
+
 void transcript_write(const settled_screen& screen) {
   if (!transcript.file) return;
   std::lock_guard hold(transcript.lock);

@@ -6,8 +6,9 @@
 //
 // A front end that shows frames (the window, the terminal) hands the transcript each frame it
 // takes and each key the player presses, and lets it look on every pass of its loop whether
-// the screen has settled; the plain line mode, which follows the settled screens itself, hands
-// it each one it printed. The runtime notes the boxes.
+// the screen has settled (and soon again while transcript_settling); the plain line mode,
+// which follows the settled screens itself, hands it each one it printed. The runtime notes
+// the boxes.
 #pragma once
 
 #include <string_view>
@@ -31,6 +32,9 @@ void transcript_frame(const front_end::held_frame& frame);
 void transcript_key_pressed(int32_t code);
 // Writes the screen if it has settled since the last look. Front end's thread.
 void transcript_settle();
+// Whether a screen is yet to settle (settled_text::settling): a loop that sleeps until an
+// event calls transcript_settle again soon. Front end's thread.
+bool transcript_settling();
 
 // A settled screen the plain line mode has told. Front end's thread.
 void transcript_write(const settled_screen& screen);

@@ -75,6 +75,11 @@ class settled_text {
   // Nothing while it changes or before the game waits, nor again once told (until it changes
   // or a line is entered), nor for a prompt at which only typing has changed.
   std::optional<settled_screen> take(int64_t now_ms, game_wait wait);
+  // Whether a screen is yet to be told: it changed (or a line was entered) since the last one
+  // told, so that take may give it once time passes or the game comes to wait, neither of
+  // which a frame announces. A caller whose loop sleeps until an event looks again soon
+  // while this holds.
+  bool settling() const { return !told_ || queued_.has_value(); }
 
   // The seconds left on the running clock as last seen, counted on since at now_ms (the clock
   // runs while other screens are shown); nothing before a clock has run.

@@ -4,7 +4,6 @@
 // the plain line mode (term/plain.h) where asked, or where the terminal cannot show the page.
 #include "runtime/front_end.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -31,8 +30,8 @@
 
 namespace {
 
-// How long the loop sleeps when neither a key, a signal nor a box wakes it: the longest a new
-// frame waits before it is shown.
+// How often the loop looks when nothing can wake it: without the wake pipe (which could not be
+// made), after the terminal hung up, and while the transcript waits for a screen to settle.
 constexpr int frame_poll_ms = 16;
 constexpr int least_rows = 12, least_columns = 80;
 
@@ -67,7 +66,10 @@ class terminal_view {
     resize();
     for (;;) {
       pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_fd(), POLLIN, 0}};
-      poll(watched, signal_fd() >= 0 ? 2 : 1, frame_poll_ms);
+      // Keys, and through the wake pipe signals, boxes and new frames, end the poll: nothing
+      // else needs looking at, but a screen the transcript waits to see settle.
+      const bool pipe_open = signal_fd() >= 0;
+      poll(watched, pipe_open ? 2 : 1, pipe_open && !transcript_settling() ? -1 : frame_poll_ms);
       if (watched[1].revents & POLLIN) take_signals_now();
       // A terminal that went away (its connection dropped) ends the game as a close would.
       if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
@@ -177,10 +179,7 @@ class terminal_view {
 
   void show_frame() {
     // During a pause the terminal keeps the picture it has, as the window does.
-    if (front_end::program_paused()) return;
-    const int64_t built = front_end::last_built_number();
-    if (built == last_built_) return;
-    last_built_ = built;
+    if (front_end::program_paused() || !take_frame_news()) return;
     const front_end::held_frame frame = front_end::take_frame();
     if (!frame.pixels || !frame.is_new) return;
     transcript_frame(frame);
@@ -276,8 +275,7 @@ class terminal_view {
   std::vector<int> lines_;        // the page row shown on each line of the terminal
   std::vector<int> line_of_row_;  // the line of each page row, -1 when not shown
   text_place text_end_;           // after the last text of the lowest row that has any
-  int64_t last_built_ = -1;
-  int64_t read_number_ = 0;  // the number of the frame cells_ last read
+  int64_t read_number_ = 0;       // the number of the frame cells_ last read
   bool fits_ = false;
   bool dirty_ = false;
   bool box_shown_ = false;
@@ -321,6 +319,7 @@ void run(int, char**) {
   if (plain_mode_prepared()) run_plain_mode();
   // Alt+Enter's full screen means nothing in a terminal: no switch is handed over.
   set_box_waker(wake_loop);
+  tell_of_new_frames(note_new_frame);
   boxes_ready(true);
   terminal_view view;
   view.run();

@@ -26,8 +26,8 @@
 
 namespace {
 
-// How long the loop sleeps when neither input, a signal nor a box wakes it: the longest a new
-// frame waits before it is read.
+// How often the loop looks while a screen is yet to settle (which time and the game's wait do,
+// and neither wakes the loop), or when the wake pipe could not be made.
 constexpr int loop_poll_ms = 16;
 
 // Set by prepare_plain_mode before other threads start; read-only after.
@@ -57,10 +57,12 @@ class plain_view {
  public:
   [[noreturn]] void run() {
     set_box_waker(wake_loop);
+    tell_of_new_frames(note_new_frame);
     boxes_ready(true);
     for (;;) {
       pollfd watched[2] = {{input_.finished() ? -1 : STDIN_FILENO, POLLIN, 0}, {signal_fd(), POLLIN, 0}};
-      poll(watched, 2, loop_poll_ms);
+      // Input, and through the wake pipe signals, boxes and new frames, end the poll.
+      poll(watched, 2, signal_fd() >= 0 && !screens_.settling() ? -1 : loop_poll_ms);
       if (watched[1].revents & POLLIN) serve_signals();
       if (watched[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) read_input();
       show_box();
@@ -175,9 +177,7 @@ class plain_view {
 
   // The newest frame, read only where it differs from the last one read.
   void read_frame() {
-    const int64_t built = front_end::last_built_number();
-    if (built == last_built_) return;
-    last_built_ = built;
+    if (!take_frame_news()) return;
     const front_end::held_frame frame = front_end::take_frame();
     if (!frame.pixels || !frame.is_new) return;
     const row_band band = frame.rows_since(read_number_).span();
@@ -249,11 +249,10 @@ class plain_view {
   line_reader input_;
   cell_reader cells_;
   std::vector<std::string> rows_;  // the text of the last frame read
-  int64_t last_built_ = -1;
-  int64_t read_number_ = 0;  // the number of the frame cells_ last read
-  bool awaiting_ = false;    // a screen has settled since the last line was given
-  bool line_open_ = false;   // the output ends where a line is typed (a prompt, a box's question)
-  std::string prompt_;       // the last screen's prompt, empty when it had none
+  int64_t read_number_ = 0;        // the number of the frame cells_ last read
+  bool awaiting_ = false;          // a screen has settled since the last line was given
+  bool line_open_ = false;         // the output ends where a line is typed (a prompt, a box's question)
+  std::string prompt_;             // the last screen's prompt, empty when it had none
   bool box_shown_ = false;
   pending_box box_;
   bool ending_ = false;  // a close or Ctrl+Break is under way

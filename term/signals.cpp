@@ -4,11 +4,16 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace {
 
 int signal_pipe[2] = {-1, -1};
+
+// A build made a new frame since the loop last looked. Written: note_new_frame sets it, the
+// loop takes it.
+std::atomic<bool> frame_news{true};
 
 void on_signal(int number) {
   const int saved = errno;
@@ -44,4 +49,13 @@ std::vector<int> take_signals() {
     for (ssize_t i = 0; i < count; ++i) numbers.push_back(bytes[i]);
   }
   return numbers;
+}
+
+void note_new_frame() {
+  frame_news = true;
+  wake_loop();
+}
+
+bool take_frame_news() {
+  return frame_news.exchange(false);
 }

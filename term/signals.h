@@ -1,5 +1,6 @@
-// Signals for the terminal's loop: each becomes a byte on a pipe that the loop polls beside its
-// input, as a handler may do little else.
+// What wakes the terminal's loop (the page's and the plain mode's): signals, each a byte on a
+// pipe that the loop polls beside its input, as a handler may do little else; a box asked
+// for; and a new frame.
 #pragma once
 
 #include <initializer_list>
@@ -13,3 +14,10 @@ int signal_fd();
 void wake_loop();
 // The signals that have come since the last call, in order; 0 for a wake.
 std::vector<int> take_signals();
+
+// The frame builder's waker (tell_of_new_frames): notes a new frame and wakes the loop. The
+// building thread.
+void note_new_frame();
+// Whether a build made a new frame since the last call; true at the first, for what was built
+// before the loop began. The loop's thread.
+bool take_frame_news();

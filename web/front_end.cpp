@@ -4,7 +4,8 @@
 //
 // Supports: the keys by their place (KeyboardEvent.code) and what they type, left and right
 // modifiers, the keypad with Num Lock on and off, Pause and Ctrl+Break, Caps Lock and Num Lock
-// as the key events report them; full screen in the same five steps as the window; boxes over
+// as the key events report them; full screen in the same five steps as the window, the canvas
+// placed by the same rules (scaled by whole factors outside full screen); boxes over
 // the canvas; the close on leaving the page; the end and traps shown by the page.
 // Does not support: the modifiers' and Scroll Lock's state before the first key event (a page
 // learns the keyboard only from its events); the program's path and working directory.
@@ -16,9 +17,9 @@
 
 #include <atomic>
 #include <cstdio>
-#include <iterator>
 
 #include "platform/platform.h"
+#include "present/full_screen.h"
 #include "runtime/box_queue.h"
 #include "web/box.h"
 #include "web/canvas.h"
@@ -40,24 +41,18 @@ void note_lock_state() {
   num_lock_on = (locks & 2) != 0;
 }
 
-// Full screen as the window cycles it with Alt+Enter: the page (0), then stretched sharp and
-// smooth, then proportions kept sharp and smooth (1 stretched, 2 kept), and back. Page's
-// thread (press_key calls the switch on the key handler's thread).
-struct page_mode {
-  int mode;
-  bool smooth;
-};
-constexpr page_mode page_modes[] = {{0, false}, {1, false}, {1, true}, {2, false}, {2, true}};
-int page_step = 0;
-
+// The page's full-screen mode as the presentation core has it: the page goes in or out of full
+// screen and lays the canvas out again, asking gloam_place_canvas where and how smooth. Page's
+// thread.
 void show_page_mode() {
-  const page_mode shown = page_modes[page_step];
-  EM_ASM({ gloamPage.setMode($0, $1); }, shown.mode, shown.smooth ? 1 : 0);
+  EM_ASM({ gloamPage.setMode($0); }, full_screen.mode.load());
 }
 
-// Alt+Enter, inside the key's handler, where the browser allows full screen.
+// Alt+Enter, inside the key's handler, where the browser allows full screen: the page carries
+// the step out at once.
 void switch_full_screen() {
-  page_step = (page_step + 1) % static_cast<int>(std::size(page_modes));
+  fullscreen_switch();
+  carry_out_fullscreen_request();
   show_page_mode();
 }
 
@@ -142,8 +137,21 @@ EMSCRIPTEN_KEEPALIVE void gloam_request_close() {
 
 // The browser left full screen by itself (the player pressed Escape or left the page).
 EMSCRIPTEN_KEEPALIVE void gloam_left_full_screen() {
-  page_step = 0;
+  full_screen.request = fullscreen_none;
+  full_screen.mode = fullscreen_off;
   show_page_mode();
+}
+
+// Where the canvas, a frame of frame_width x frame_height, lies in the page's room for it (the
+// stage, room_width x room_height CSS pixels) in the full-screen mode in force: the page sets the
+// canvas's place, size and scaling from the answer.
+EMSCRIPTEN_KEEPALIVE void gloam_place_canvas(int room_width, int room_height, int frame_width,
+                                             int frame_height) {
+  if (room_width <= 0 || room_height <= 0 || frame_width <= 0 || frame_height <= 0) return;
+  const placement p = place_frame(room_width, room_height, frame_width, frame_height, full_screen.mode.load(),
+                                  full_screen.smooth_scaling.load(), window_fit::whole_factor);
+  EM_ASM({ gloamPage.placeCanvas($0, $1, $2, $3, $4); }, p.x0, p.y0, p.x1 - p.x0 + 1, p.y1 - p.y0 + 1,
+         p.smooth ? 1 : 0);
 }
 
 // A worker of the program trapped (the page's thread learns it as an error event): the

@@ -6,7 +6,7 @@
 const gloamPage = (() => {
   const body = document.body;
   const canvas = document.getElementById('screen');
-  const keysLine = document.getElementById('keys');
+  const stage = document.getElementById('stage');
   const box = document.getElementById('box');
   const end = document.getElementById('end');
   const address = new URL(location.href);
@@ -18,35 +18,27 @@ const gloamPage = (() => {
   let ended = false;
   let criticalShown = false;
 
-  // Window mode: the frame scaled by the largest whole factor that fits, for crisp pixels.
-  // Full screen: stretched over the screen (mode 1) or as large as fits in its proportions
+  // The canvas's place in the stage, the room the page gives it: the program answers
+  // (placeCanvas) by the same rules the window places its frame by, in the full-screen mode in
+  // force: outside full screen scaled by the largest whole factor that fits, for crisp pixels;
+  // in full screen stretched over the screen (mode 1) or as large as fits in its proportions
   // (mode 2); black around it.
   function layout() {
-    const width = canvas.width, height = canvas.height;
-    const roomWidth = window.innerWidth;
-    const roomHeight = window.innerHeight - (mode === 0 ? keysLine.offsetHeight : 0);
-    let shownWidth, shownHeight;
-    if (mode === 1) {
-      shownWidth = roomWidth;
-      shownHeight = roomHeight;
-    } else if (mode === 2) {
-      const scale = Math.min(roomWidth / width, roomHeight / height);
-      shownWidth = Math.floor(width * scale);
-      shownHeight = Math.floor(height * scale);
-    } else {
-      const scale = Math.max(1, Math.floor(Math.min(roomWidth / width, roomHeight / height)));
-      shownWidth = width * scale;
-      shownHeight = height * scale;
-    }
-    canvas.style.width = shownWidth + 'px';
-    canvas.style.height = shownHeight + 'px';
+    if (!Module._gloam_place_canvas) return;
+    Module._gloam_place_canvas(stage.clientWidth, stage.clientHeight, canvas.width, canvas.height);
   }
 
-  function setMode(newMode, smooth) {
+  function placeCanvas(x, y, width, height, smooth) {
+    canvas.style.left = x + 'px';
+    canvas.style.top = y + 'px';
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    body.dataset.smooth = String(smooth);
+  }
+
+  function setMode(newMode) {
     mode = newMode;
     body.dataset.mode = String(mode);
-    // Smooth scaling is full screen's only; a window shows the frame's pixels whole.
-    body.dataset.smooth = String(mode === 0 ? 0 : smooth);
     if (mode !== 0 && !document.fullscreenElement) {
       document.documentElement.requestFullscreen().catch(() => {});
     } else if (mode === 0 && document.fullscreenElement) {
@@ -165,5 +157,5 @@ const gloamPage = (() => {
     canvas.focus();
   }
 
-  return { setMode, showBox, hideBox, layout, started };
+  return { setMode, placeCanvas, showBox, hideBox, layout, started };
 })();

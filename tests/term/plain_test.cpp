@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/poll_until.h"
 #include "tests/term/plain_driver.h"
 #include "tests/term/terminal_driver.h"
 
