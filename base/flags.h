@@ -46,6 +46,22 @@ struct runtime_flags {
   // housekeeping, which rests while the page it last built stays unwritten, and the program
   // thread's waits for a key, which nap longer then.
   std::atomic<uint32_t> page_writes{0};
+  // Counts the key presses that reached the pipeline. Written: press_key, after the queues.
+  // Read: the program thread's key reads, front ends (program_waits_for_key).
+  std::atomic<uint32_t> key_presses{0};
+  // key_presses as the program thread read it when it last began to wait for a key with
+  // every key before taken: a wait_key, a nap of read_key in a loop of reads alone, a paced
+  // pass (limit_rate) after a pass whose key_hit found nothing, end_program's last wait. While
+  // the two are equal, the game waits for a key that has not been pressed, with the screen it
+  // drew for that. Written: the program thread (input/key_reads.cpp). Read: front ends that
+  // give keys only to a game that waits (program_waits_for_key). A value key_presses has not
+  // had yet, at the start: the game waits for nothing before it reads.
+  std::atomic<uint32_t> presses_when_waiting{UINT32_MAX};
+  // page_writes when presses_when_waiting was last written: the page the game waits with; and
+  // whether that wait is a paced loop's, which redraws the screen each pass (the command
+  // entry). Written and read as presses_when_waiting is, before it.
+  std::atomic<uint32_t> writes_when_waiting{0};
+  std::atomic<uint8_t> waiting_paced{0};
   // Written: housekeeping (set while it rests). Read: page_write_lock, which wakes the
   // sleepers after a write while it is set.
   std::atomic<uint8_t> housekeeping_resting{0};

@@ -1,5 +1,7 @@
 #include "input/key_reads.h"
 
+#include <optional>
+
 #include "base/checkpoint.h"
 #include "base/flags.h"
 #include "input/clock.h"
@@ -34,6 +36,23 @@ int empty_reads_in_a_row = 0;
 bool other_work_since_nap = true;
 uint32_t writes_at_nap = 0;
 
+// A paced loop (limit_rate, the command entry's) waits for a key when a pass has found
+// key_hit_queue empty and the next pass begins: the pass has drawn and presented what it
+// shows meanwhile. A loop that empties the queues first (the entry's start) finds it empty
+// before it has drawn anything, so only a key_hit within a pass counts. Program thread only.
+// Whether a pass has begun since key_hit last took a code.
+bool in_paced_pass = false;
+// key_presses before the key_hit of this pass found the queue empty; nothing when none did.
+std::optional<uint32_t> empty_in_pass;
+
+// The game waits for a key: presses is key_presses from before the look that found none;
+// paced: in a paced loop.
+void waiting_from(uint32_t presses, bool paced) {
+  flags.writes_when_waiting = flags.page_writes.load();
+  flags.waiting_paced = paced ? 1 : 0;
+  flags.presses_when_waiting = presses;
+}
+
 // read_key's nap, until a wake ends it.
 void nap_for_a_key(uint32_t mark) {
   const uint32_t writes = flags.page_writes.load();
@@ -48,6 +67,27 @@ void nap_for_a_key(uint32_t mark) {
 void key_reads_start() {
   empty_reads_in_a_row = 0;
   other_work_since_nap = true;
+  in_paced_pass = false;
+  empty_in_pass.reset();
+}
+
+void note_paced_pass() {
+  if (empty_in_pass) waiting_from(*empty_in_pass, true);
+  empty_in_pass.reset();
+  in_paced_pass = true;
+}
+
+void note_wait_for_key() {
+  waiting_from(flags.key_presses.load(), false);
+}
+
+bool program_waits_for_key() {
+  return flags.presses_when_waiting.load() == flags.key_presses.load();
+}
+
+bool program_waits_in_paced_loop() {
+  const bool waits = program_waits_for_key();
+  return waits && flags.waiting_paced.load() != 0;
 }
 
 void note_clock_read() {
@@ -60,11 +100,15 @@ std::string read_key() {
   platform::sleep_ms(0);
   // Taken before the look, so that a key pressed between the look and the sleep ends it.
   const uint32_t mark = platform::wake_mark();
+  const uint32_t presses = flags.key_presses.load();
   key_pair pair;
   if (!take_key_pair(pair)) {
     // A pause or the shutdown raised before the mark was taken would not wake the nap, so
     // there is none then: the script's next event check serves it.
-    if (++empty_reads_in_a_row > empty_reads_before_nap && !checkpoint_has_work()) nap_for_a_key(mark);
+    if (++empty_reads_in_a_row > empty_reads_before_nap && !checkpoint_has_work()) {
+      waiting_from(presses, false);
+      nap_for_a_key(mark);
+    }
     return {};
   }
   empty_reads_in_a_row = 0;
@@ -75,8 +119,14 @@ std::string read_key() {
 
 int32_t key_hit() {
   other_work_since_nap = true;
+  const uint32_t presses = flags.key_presses.load();
   int32_t code = 0;
-  if (!take_key_hit(code)) return 0;
+  if (!take_key_hit(code)) {
+    if (in_paced_pass) empty_in_pass = presses;
+    return 0;
+  }
+  in_paced_pass = false;
+  empty_in_pass.reset();
   empty_reads_in_a_row = 0;
   return code;
 }
@@ -84,6 +134,8 @@ int32_t key_hit() {
 void wait_key(int32_t seconds, int32_t given) {
   if (flags.pending_error.load() != 0) return;
   flags.sleep_wake = 0;
+  // Read after the clear: a press before it is one this wait does not see.
+  note_wait_for_key();
   // Without a duration, or with one of 0 or less, the wait has no time limit.
   const double duration_ms = given != 0 ? seconds * 1000.0 : 0.0;
   const int64_t start = given != 0 ? ms_clock() : 0;

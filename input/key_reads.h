@@ -13,6 +13,18 @@ std::string read_key();
 int32_t key_hit();
 // Waits for the next key press; with given non-zero, for at most seconds.
 void wait_key(int32_t seconds, int32_t given);
+// Whether the game waits for a key now, every key pressed so far taken, with the screen it
+// drew for that (flags.presses_when_waiting). A front end that gives keys a line at a time
+// gives the next line then. Any thread.
+bool program_waits_for_key();
+// Whether it waits so in a paced loop, which redraws the screen each pass (the command entry,
+// with its clock). Any thread.
+bool program_waits_in_paced_loop();
+// A pass of a paced loop begins (limit_rate). Program thread.
+void note_paced_pass();
+// The program thread waits for the next key press from now on, with nothing to read before
+// it. Program thread.
+void note_wait_for_key();
 // Start-up (and tests): forgets the run of empty reads. Called by keyboard_start.
 void key_reads_start();
 // The script read the clock: a loop of key reads that also watches the clock keeps its naps

@@ -107,6 +107,9 @@ key_press_result press_key(int32_t code) {
       if (const auto pair = key_buffer_pair(code, modifiers_locked())) append_key_pair(*pair);
     }
   }
+  // After the queues: a key read that finds them empty before this key came marks the game
+  // as waiting at the count before it.
+  flags.key_presses.fetch_add(1);
   flags.sleep_wake = 1;
   // The program thread's waits sleep until a key press: a key for read_key, sleep_wake for
   // wait_key, the pause or its end for the checkpoint.

@@ -6,6 +6,7 @@
 #include "base/checkpoint.h"
 #include "base/flags.h"
 #include "input/clock.h"
+#include "input/key_reads.h"
 #include "platform/platform.h"
 
 namespace {
@@ -53,6 +54,7 @@ void limit_rate(double rate) {
     raise_error(error_illegal_function_call);
     return;
   }
+  note_paced_pass();
   // One sleep until the pass is due. What a checkpoint serves while the loop waits (a pause,
   // the shutdown, an error) wakes the sleep, so it is served at once; then the clock is read
   // again, so the grid does not move for a wake.

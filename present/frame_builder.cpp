@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/flags.h"
 #include "base/message_box.h"
 #include "platform/platform.h"
 #include "present/frame_convert.h"
@@ -196,6 +197,8 @@ bool build_frame() {
     int32_t width = 0, height = 0;
     int colours = 0;
     row_set rows;
+    // Read before the look: a write counted here has finished (page_write_lock counts it after).
+    const uint32_t writes = flags.page_writes.load();
     const bool changed = snapshot_changed_page(width, height, colours, rows);
     if (changed) {
       convert_snapshot(index, width, height, rows);
@@ -203,6 +206,7 @@ bool build_frame() {
       hand_off.frame_valid = 1;
     }
     finish_build_slot(index, changed);
+    hand_off.writes_built = writes;
     made = changed;
   }
   acknowledge_pause();

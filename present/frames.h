@@ -46,6 +46,11 @@ struct frame_hand_off {
   // dropped. Written: build_frame (under frame_slot_lock). Read: tests and benchmarks, which
   // count builds by it.
   std::atomic<int64_t> last_built_number{0};
+  // flags.page_writes as the last build read it before it looked at the page: every page
+  // write counted there is in the newest frame. Written: build_frame, once its slot is marked.
+  // Read: front ends, which know by it whether the newest frame shows the page a waiting game
+  // has drawn (front_end::program_waits_for_key).
+  std::atomic<uint32_t> writes_built{0};
   // Guards every slot's mark (and last_built_number's pairing with it).
   std::mutex frame_slot_lock;
   std::array<frame_slot, frame_slot_count> frame_slots;

@@ -2,6 +2,7 @@
 #include "runtime/front_end.h"
 
 #include "base/flags.h"
+#include "input/key_reads.h"
 
 namespace front_end {
 
@@ -20,6 +21,17 @@ row_set held_frame::rows_since(int64_t held) const {
 
 bool program_paused() {
   return flags.program_paused.load() != 0;
+}
+
+bool program_waits_for_key() {
+  const uint32_t waited_with = flags.writes_when_waiting.load();
+  // Written before the build that counts it: a difference within half the range is behind.
+  const auto built_since = static_cast<int32_t>(hand_off.writes_built.load() - waited_with);
+  return ::program_waits_for_key() && built_since >= 0;
+}
+
+bool program_waits_in_paced_loop() {
+  return ::program_waits_in_paced_loop() && program_waits_for_key();
 }
 
 }  // namespace front_end

@@ -40,6 +40,11 @@
 //   ask_for_new_frame       the picture changed size or place: the next build is whole (the
 //                           full-screen switch asks for it itself).
 //   program_paused          Pause holds the game: the front end keeps the picture it shows.
+//   program_waits_for_key   the game waits for a key (program_waits_in_paced_loop: at the
+//                           command entry): a front end that gives keys a line at a time (the
+//                           terminal's plain mode) gives the next line then.
+//   the transcript          runtime/transcript.h: the frames a front end takes, for the
+//                           transcript that --transcript asks for.
 //   the box queue           runtime/box_queue.h: message_box for a front end whose loop cannot
 //                           block; its loop takes the box and answers it.
 // and, as every floor may, the operating-system services of platform/platform.h and the game's
@@ -118,6 +123,15 @@ held_frame take_frame();
 // Whether Pause holds the game now: the front end keeps the picture it shows until it ends.
 // Any thread.
 bool program_paused();
+
+// Whether the game waits for a key now, with the screen it drew for that in the frames: it
+// has taken every key pressed so far and looks for the next one, and the newest frame shows
+// the page as it stood then, or later. Once the front end holds the newest frame (no newer
+// one waits), it holds that screen. Any thread.
+bool program_waits_for_key();
+// Whether it waits so in a paced loop that redraws the screen at each pass: the command entry,
+// which takes a typed line under its running clock. Any thread.
+bool program_waits_in_paced_loop();
 
 }  // namespace front_end
 

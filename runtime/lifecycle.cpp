@@ -12,6 +12,7 @@
 #include "input/keyboard.h"
 #include "platform/platform.h"
 #include "present/frames.h"
+#include "runtime/transcript.h"
 #include "screen/screen.h"
 
 std::string command_line;
@@ -28,6 +29,14 @@ std::string program_folder(const std::string& path) {
 // The program thread, whose own faults are the script's: set as it starts, before it routes
 // the fault signal; read by the signal's handler on any thread.
 std::atomic<std::thread::id> program_thread{};
+
+// The front end shows the box; the transcript, when one is kept, notes it with its answer.
+front_end::box_answer show_and_note_box(std::string_view caption, std::string_view text,
+                                        front_end::box_buttons buttons) {
+  const front_end::box_answer answer = front_end::message_box(caption, text, buttons);
+  transcript_box(caption, text, buttons, answer);
+  return answer;
+}
 
 // In the arithmetic-fault signal's handler. A signal sent from outside is the program's fault
 // whichever thread took it: the program thread raises it at its next checkpoint. A fault of
@@ -118,10 +127,12 @@ void end_with_fault_box_from_fresh_process(int code, const char* caption, const 
 
 void prepare_runtime(int argc, char** argv) {
   // The floors below ask the front end for boxes and the keyboard's state through these.
-  route_message_boxes(front_end::message_box);
+  route_message_boxes(show_and_note_box);
   read_key_state_from(front_end::query_key_state, front_end::query_lock_state);
   reset_runtime_flags();
   frames_start();
+  // Before the working folder changes: a relative name is the player's.
+  open_transcript(argc, argv);
   const std::string folder = program_folder(platform::program_path());
   if (!folder.empty()) platform::change_directory(folder);  // a failure is ignored
   command_line.clear();

@@ -36,6 +36,7 @@ void end_program() {
   }
   // The time-out ending leaves presentation manual; the prompt must still be shown.
   auto_present();
+  note_wait_for_key();
 
   for (uint32_t mark = platform::wake_mark();;) {
     platform::sleep_until_woken(mark, key_poll_ms);

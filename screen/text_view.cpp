@@ -99,6 +99,21 @@ std::vector<text_cell> read_page_text(const uint8_t* pixels, int width, int heig
   return cells;
 }
 
+std::vector<std::string> read_page_rows(const uint8_t* pixels, int width, int height) {
+  const std::vector<text_cell> cells = read_page_text(pixels, width, height);
+  const size_t columns = static_cast<size_t>(width / glyph_width);
+  std::vector<std::string> rows;
+  for (size_t start = 0; start + columns <= cells.size() && columns > 0; start += columns) {
+    std::string row(columns, ' ');
+    for (size_t column = 0; column < columns; ++column) {
+      const uint8_t ch = cells[start + column].ch;
+      if (ch != unreadable_char && ch != 0xFF) row[column] = static_cast<char>(ch);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 char32_t cp437_to_unicode(uint8_t code) {
   if (code < 0x20) return cp437_low[code];
   if (code == 0x7F) return U'⌂';

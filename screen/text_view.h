@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // 0x00 is a blank glyph, which a cell of two colours never reads as.
@@ -35,6 +36,10 @@ text_cell read_glyph(const uint8_t* cell, size_t stride);
 // Every cell of a page of width x height colour indexes, row after row (width / 8 columns,
 // height / 16 rows).
 std::vector<text_cell> read_page_text(const uint8_t* pixels, int width, int height);
+
+// Every row of such a page as text, a code page 437 character per cell; a cell no glyph draws
+// (unreadable_char) and the blank glyphs read as spaces.
+std::vector<std::string> read_page_rows(const uint8_t* pixels, int width, int height);
 
 // The Unicode character that looks like the font's glyph for code; the blank glyphs 0x00 and
 // 0xFF are spaces.

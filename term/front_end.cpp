@@ -1,16 +1,15 @@
 // The terminal front end: the game's page as text in a terminal of 80 columns, keys from the
 // terminal, message boxes drawn over the game. A terminal of fewer than 30 rows (but 12 at
-// least) shows the page with blank rows left out. Runs on the process's first thread.
+// least) shows the page with blank rows left out. Runs on the process's first thread. Chooses
+// the plain line mode (term/plain.h) where asked, or where the terminal cannot show the page.
 #include "runtime/front_end.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,57 +19,36 @@
 #include <curses.h>
 
 #include "platform/platform.h"
+#include "runtime/transcript.h"
 #include "term/box.h"
 #include "term/cells.h"
+#include "term/plain.h"
 #include "term/row_fit.h"
+#include "term/signals.h"
 #include "term/term_keys.h"
 #include "term/terminal.h"
 
 namespace {
 
 // How often the loop looks when nothing can wake it: without the wake pipe (which could not be
-// made), and after the terminal hung up.
+// made), after the terminal hung up, and while the transcript waits for a screen to settle.
 constexpr int frame_poll_ms = 16;
 constexpr int least_rows = 12, least_columns = 80;
 
 constexpr const char* usage_text =
-    "Usage: gloamfiend-term [--help | --version]\n"
+    "Usage: gloamfiend-term [--plain] [--transcript FILE] [--help | --version]\n"
     "The Gloamfiend in a terminal of at least 80 columns and 24 rows (30 show every row).\n"
     "Type commands at the > prompt and press Enter. Ctrl+S is Pause (any key goes on);\n"
-    "Ctrl+C ends the game at once.\n";
-
-// Signals become bytes on a pipe, read by the loop: a handler may do little else.
-int signal_pipe[2] = {-1, -1};
-
-void on_signal(int number) {
-  const int saved = errno;
-  const char byte = static_cast<char>(number);
-  [[maybe_unused]] const ssize_t written = write(signal_pipe[1], &byte, 1);
-  errno = saved;
-}
-
-void wake_loop() {
-  on_signal(0);
-}
-
-// A build made a new frame since the loop last looked. Written: note_new_frame (the building
-// thread) sets it and wakes the loop, the loop takes it. It starts set, for what was built
-// before the loop began.
-std::atomic<bool> frame_news{true};
-
-void note_new_frame() {
-  frame_news = true;
-  wake_loop();
-}
-
-void watch_signals() {
-  if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  struct sigaction action {};
-  action.sa_handler = on_signal;
-  action.sa_flags = SA_RESTART;
-  sigemptyset(&action.sa_mask);
-  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGWINCH}) sigaction(number, &action, nullptr);
-}
+    "Ctrl+C ends the game at once.\n"
+    "\n"
+    "  --plain            lines of text only, for screen readers, braille displays, pipes\n"
+    "                     and any terminal: the new text of each screen, the time left with\n"
+    "                     each prompt (\"[9:41 left] > \"); commands are read as lines, and an\n"
+    "                     empty line is Enter. Ctrl+\\ tells the time left, keeping the line\n"
+    "                     typed so far; the end of the input (Ctrl+D) ends the game. Chosen by\n"
+    "                     itself when TERM is dumb or not set, or when standard input or\n"
+    "                     output is not a terminal.\n"
+    "  --transcript FILE  also writes the game's text, with each command, to FILE.\n";
 
 void give_to_pipeline(const term_key& key) {
   for (const key_event& event : key.events) {
@@ -87,12 +65,12 @@ class terminal_view {
   void run() {
     resize();
     for (;;) {
-      pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
+      pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_fd(), POLLIN, 0}};
       // Keys, and through the wake pipe signals, boxes and new frames, end the poll: nothing
-      // else needs looking at.
-      const bool pipe_open = signal_pipe[0] >= 0;
-      poll(watched, pipe_open ? 2 : 1, pipe_open ? -1 : frame_poll_ms);
-      if (watched[1].revents & POLLIN) take_signals();
+      // else needs looking at, but a screen the transcript waits to see settle.
+      const bool pipe_open = signal_fd() >= 0;
+      poll(watched, pipe_open ? 2 : 1, pipe_open && !transcript_settling() ? -1 : frame_poll_ms);
+      if (watched[1].revents & POLLIN) take_signals_now();
       // A terminal that went away (its connection dropped) ends the game as a close would.
       if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
         end_game(false);
@@ -102,6 +80,7 @@ class terminal_view {
       take_keys();
       show_box();
       show_frame();
+      transcript_settle();
       if (dirty_) {
         place_cursor();
         refresh();
@@ -128,29 +107,25 @@ class terminal_view {
     if (ending_ && (box_shown_ || box_waiting(box))) platform::exit_process(0);
   }
 
-  void take_signals() {
-    char bytes[64];
-    ssize_t count;
-    while ((count = read(signal_pipe[0], bytes, sizeof bytes)) > 0) {
-      for (ssize_t i = 0; i < count; ++i) {
-        switch (bytes[i]) {
-          case SIGINT:
-            end_game(true);
-            break;
-          case SIGTERM:
-          case SIGHUP:
-            end_game(false);
-            break;
-          case SIGWINCH: {
-            std::lock_guard hold(terminal_lock());
-            winsize size{};
-            if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) resizeterm(size.ws_row, size.ws_col);
-            resize();
-            break;
-          }
-          default:
-            break;
+  void take_signals_now() {
+    for (const int number : take_signals()) {
+      switch (number) {
+        case SIGINT:
+          end_game(true);
+          break;
+        case SIGTERM:
+        case SIGHUP:
+          end_game(false);
+          break;
+        case SIGWINCH: {
+          std::lock_guard hold(terminal_lock());
+          winsize size{};
+          if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) resizeterm(size.ws_row, size.ws_col);
+          resize();
+          break;
         }
+        default:
+          break;
       }
     }
   }
@@ -188,6 +163,7 @@ class terminal_view {
     // While the terminal is too small for the game the player cannot see what a key would do.
     if (!fits_) return;
     give_to_pipeline(translated);
+    if (!translated.events.empty()) transcript_key_pressed(translated.events.front().code);
   }
 
   void show_box() {
@@ -203,9 +179,10 @@ class terminal_view {
 
   void show_frame() {
     // During a pause the terminal keeps the picture it has, as the window does.
-    if (front_end::program_paused() || !frame_news.exchange(false)) return;
+    if (front_end::program_paused() || !take_frame_news()) return;
     const front_end::held_frame frame = front_end::take_frame();
     if (!frame.pixels || !frame.is_new) return;
+    transcript_frame(frame);
     const int rows_before = cells_.rows();
     // After a frame it read, only the rows in which the two differ need reading.
     const row_band rows = frame.rows_since(read_number_).span();
@@ -314,27 +291,28 @@ const char* usage() {
   return usage_text;
 }
 
-void prepare(int, char**) {
-  watch_signals();
+void prepare(int argc, char** argv) {
+  // Lines when asked for, without a terminal type, or where the terminal cannot show the page.
   const char* type = std::getenv("TERM");
-  const std::string named = type && *type ? std::string("\"") + type + "\"" : "(TERM is not set)";
-  switch (open_terminal()) {
-    case terminal_refusal::none:
-      break;
-    case terminal_refusal::not_a_terminal:
-      std::fputs("gloamfiend-term: standard input and output must be a terminal\n", stderr);
-      platform::exit_process(1);
-    case terminal_refusal::unknown_type:
-      std::fprintf(stderr,
-                   "gloamfiend-term: the terminal type %s is not known here; try TERM=xterm-256color\n",
-                   named.c_str());
-      platform::exit_process(1);
-    case terminal_refusal::no_cursor_addressing:
-      std::fprintf(stderr,
-                   "gloamfiend-term: the terminal type %s cannot place the cursor; try TERM=xterm-256color\n",
-                   named.c_str());
-      platform::exit_process(1);
+  bool plain = plain_mode_asked(argc, argv) || !type || !*type;
+  if (!plain) {
+    watch_signals({SIGINT, SIGTERM, SIGHUP, SIGWINCH});
+    switch (open_terminal()) {
+      case terminal_refusal::none:
+        break;
+      case terminal_refusal::not_a_terminal:
+      case terminal_refusal::no_cursor_addressing:
+        plain = true;
+        break;
+      case terminal_refusal::unknown_type:
+        std::fprintf(stderr,
+                     "gloamfiend-term: the terminal type \"%s\" is not known here; try TERM=xterm-256color "
+                     "or --plain\n",
+                     type);
+        platform::exit_process(1);
+    }
   }
+  if (plain) prepare_plain_mode();
 }
 
 // A box is drawn by the terminal's thread, the one that faulted: the text goes to standard
@@ -344,6 +322,7 @@ void end_on_fault(int code, const char* caption, const char* text) {
 }
 
 void run(int, char**) {
+  if (plain_mode_prepared()) run_plain_mode();
   // Alt+Enter's full screen means nothing in a terminal: no switch is handed over.
   set_box_waker(wake_loop);
   tell_of_new_frames(note_new_frame);

@@ -1,11 +1,13 @@
-// The terminal front end (gloamfiend-term): ncurses, on a POSIX terminal.
+// The terminal front end (gloamfiend-term): ncurses, on a POSIX terminal; where the terminal
+// cannot show the page, or with --plain, lines of text instead (term/plain.h).
 // Supports:
 //   - the game's page as text: 80 columns of cells in the nearest of the terminal's colours, in
 //     30 rows, or at least 12 with blank rows left out; a message to a terminal too small;
 //   - keys as the terminal types them: characters, Enter, Backspace, arrows and function keys,
 //     Alt with a key; Ctrl+S as Pause, Ctrl+C as Ctrl+Break;
 //   - message boxes drawn over the game (the box queue), answered with Y, N, Enter or Escape;
-//   - a hang-up or SIGTERM as a close; the terminal put back as it was at every ending.
+//   - a hang-up or SIGTERM as a close; the terminal put back as it was at every ending;
+//   - --transcript FILE (runtime/transcript.h).
 // Does not support: the lock and modifier keys' state (a terminal sends characters, not keys),
 // key releases as they happen, full screen (Alt+Enter does nothing), pixels, mouse, sound.
 //

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and running the game need when something is missing, builds the game
-# alone (Release, no tests) in build/play and starts it; with --web, the page (below). With nothing changed a relaunch goes
-# straight to the game: no apt, no configure, and a build that finds nothing to do.
+# alone (Release, no tests) in build/play and starts it: in a window on an X display, else in
+# the terminal (gloamfiend-term, which plays in plain lines where the terminal cannot show the
+# page); with --web, the page (below). Arguments go to the program. With nothing changed a
+# relaunch goes straight to the game: no apt, no configure, and a build that finds nothing to do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,14 +19,16 @@ if [ "${1:-}" = --web ]; then
   exec python3 tools/serve-web.py "$@" build/web
 fi
 
+# Over SSH or on a text console there is no X display: the terminal program instead.
+program=gloamfiend
 if [ -z "${DISPLAY:-}" ]; then
-  echo "gloamfiend: no X display to open a window on (DISPLAY is not set)." >&2
-  exit 1
+  program=gloamfiend-term
+  echo "gloamfiend: no X display (DISPLAY is not set): playing in the terminal." >&2
 fi
 tools/install-deps.sh play
 build=build/play
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 fi
-cmake --build "$build" --target gloamfiend
-exec "$build/gloamfiend" "$@"
+cmake --build "$build" --target "$program"
+exec "$build/$program" "$@"

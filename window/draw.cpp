@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "runtime/front_end.h"
+#include "runtime/transcript.h"
 #include "window/renderer.h"
 #include "window/window.h"
 #include "window/window_state.h"
@@ -101,6 +102,7 @@ void present_changed_rows() {
     return;
   }
   const front_end::held_frame frame = front_end::take_frame();
+  transcript_frame(frame);
   if (!frame.pixels || frame.number == front_buffer_number) return;
   if (!drawn_one_to_one(frame.width, frame.height)) {
     glutPostRedisplay();
@@ -140,6 +142,7 @@ void redraw_tick(int) {
   } else if (window_needs_drawing(newer_frame)) {
     glutPostRedisplay();
   }
+  transcript_settle();
   glutTimerFunc(1000 / 60, redraw_tick, 0);
 }
 
@@ -157,6 +160,7 @@ void draw_window() {
   // Called for the tick's redraw and for every expose, each of which paints the whole window.
   const front_end::held_frame frame = front_end::take_frame();
   if (!frame.pixels) return;
+  transcript_frame(frame);
   game_window = glutGetWindow();
 
   // The window system is asked only while the window's size differs from the frame's.

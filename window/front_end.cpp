@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "present/full_screen.h"
+#include "runtime/transcript.h"
 #include "window/window.h"
 #include "window/window_identity.h"
 #include "window/window_system.h"
@@ -48,10 +49,12 @@ bool window_has_framebuffer_object() {
 namespace front_end {
 
 const char* usage() {
-  return "Usage: gloamfiend [--help | --version]\n"
+  return "Usage: gloamfiend [--transcript FILE] [--help | --version]\n"
          "The Gloamfiend: a short, timed text adventure in its own window.\n"
          "Type commands at the > prompt (HELP lists them). Alt+Enter switches to full screen,\n"
-         "Pause holds the game, closing the window ends it. Other arguments are ignored.\n";
+         "Pause holds the game, closing the window ends it. Other arguments are ignored.\n"
+         "\n"
+         "  --transcript FILE  also writes the game's text, with each command, to FILE.\n";
 }
 
 // The window needs nothing before the threads: the display is opened by run.
@@ -83,8 +86,14 @@ void run(int argc, char** argv) {
   // Alt+Enter's press goes on to the full-screen switch.
   hand_full_screen_to(fullscreen_switch);
   tell_of_new_frames(note_new_frame);
-  window_system::watch_current_window(
-      {request_close, [](int32_t code) { press_key(code); }, release_key, lock_keys_changed});
+  // The transcript, when one is kept, follows the keys: the screen each one answers, the
+  // command each Enter ends.
+  window_system::watch_current_window({request_close,
+                                       [](int32_t code) {
+                                         if (press_key(code) == key_press_result::none)
+                                           transcript_key_pressed(code);
+                                       },
+                                       release_key, lock_keys_changed});
   const std::vector<uint32_t> icon = window_icon_property();
   window_system::name_current_window({window_instance, window_class, icon.data(), icon.size()});
 

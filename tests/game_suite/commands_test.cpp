@@ -38,10 +38,7 @@ const std::vector<std::string> demon_reply = {
 };
 
 bool shows_rows(const screen_grid& grid, const std::vector<std::string>& rows) {
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (!row_reads(grid, static_cast<int>(i) + 1, rows[i])) return false;
-  }
-  return true;
+  return rows_reading(grid, rows) != 0;
 }
 
 ::testing::AssertionResult wait_for_screen(played_game& game, const std::vector<std::string>& rows,
@@ -86,8 +83,11 @@ TEST_P(Commands, TheLineTakesOnlyLettersAndSpacesAndBackspaceEditsIt) {
   game.driver().key(game_key::up);
   game.driver().type("ex");
   game.driver().key(game_key::backspace);
-  // The line never reads "> E" if any of the keys before the letters got into it.
-  ASSERT_TRUE(game.wait_for_row(22, "> E"));
+  // The line never reads "> E" if any of the keys before the letters got into it. Where keys go
+  // as a line, they reach the game only with Enter, and the move shows what the line was.
+  if (!game.reads_lines()) {
+    ASSERT_TRUE(game.wait_for_row(22, "> E"));
+  }
   game.driver().key(game_key::enter);
   EXPECT_TRUE(game.wait_for_prompt(2));
 }
@@ -96,6 +96,12 @@ TEST_P(Commands, AnEmptyCommandRedrawsTheSameScreenAndPromptsAgain) {
   played_game game = start();
   ASSERT_TRUE(game.leave_intro());
   game.driver().key(game_key::enter);
+  // Lines: the prompt is told again, and the next command goes to it.
+  if (game.reads_lines()) {
+    ASSERT_TRUE(game.wait_for_prompt(1));
+    EXPECT_TRUE(game.go("e", 2));
+    return;
+  }
   // The screen looks the same before and after, so the next key is repeated until the new
   // entry shows it: keys typed before an entry starts are dropped by it.
   const auto shows_e = [](const screen_grid& grid) { return grid.row_text(22).starts_with("> E"); };
@@ -119,7 +125,8 @@ TEST_P(Screens, EveryHelpLineHasItsHyphenInColumnThirty) {
   ASSERT_TRUE(game.enter("h"));
   ASSERT_TRUE(wait_for_screen(game, help_screen, "the help screen"));
   const screen_grid grid = game.seen();
-  for (int row = 3; row <= 11; ++row) EXPECT_EQ(grid.at(row, 30).ch, '-') << "row " << row;
+  const int first = rows_reading(grid, help_screen);
+  for (int row = 3; row <= 11; ++row) EXPECT_EQ(grid.at(first + row - 1, 30).ch, '-') << "row " << row;
 }
 
 TEST_P(Screens, InventoryTakesOneKey) {

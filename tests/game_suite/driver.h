@@ -1,10 +1,12 @@
-// The game's scenarios are written once and played through a driver, one per front end: the
-// headless runtime (tests/headless/), the window (tests/window/: the real gloamfiend under its
-// own Xvfb), the terminal (tests/term/: the real gloamfiend-term in tmux) and the browser
-// (tests/web/: the game's page in headless Chromium). A driver starts the game as its front
-// end runs it, presses keys as the player does, reads the screen back as the 80x30 grid of the
-// screen decoder and reports the exit code. Everything else a scenario needs (waiting for a
-// row, walking to the car, the endings) is written once over this interface in played_game.h.
+// The game's scenarios are written once and played through a driver, one per front end and two
+// for the terminal, five in all: the headless runtime (tests/headless/), the window
+// (tests/window/: the real gloamfiend under its own Xvfb), the terminal (tests/term/: the real
+// gloamfiend-term in tmux), the terminal's plain line mode (tests/term/: gloamfiend-term
+// --plain on pipes) and the browser (tests/web/: the game's page in headless Chromium). A
+// driver starts the game as its front end runs it, presses keys as the player does, reads the
+// screen back as the 80x30 grid of the screen decoder and reports the exit code. Everything
+// else a scenario needs (waiting for a row, walking to the car, the endings) is written once
+// over this interface in played_game.h.
 //
 // A new front end adds one short file: a class implementing game_driver, a driver_kind that
 // starts it, and in its test binary (macros of game_suite.h)
@@ -60,6 +62,11 @@ class game_driver {
   virtual ::testing::AssertionResult left_as_found() { return ::testing::AssertionSuccess(); }
   // Moves a fake clock on by ms; a clock that runs by itself (fast or real) ignores this.
   virtual void advance_clock(int64_t ms) { static_cast<void>(ms); }
+  // Whether the screen is read from the plain line mode's lines: keys reach the game only as a
+  // whole line, with Enter, so a key for a wait goes with one and no typed line shows before
+  // it; the screen is the lines printed, a row only when it was new, in no place of its own
+  // and without colours. The scenarios that need the rows in place or their colours skip.
+  virtual bool reads_lines() const { return false; }
 };
 
 // A front end under test, the parameter of the game suite.

@@ -50,11 +50,18 @@ TEST_P(Movement, EveryPairMovesOneStepAndOtherDirectionsChangeNothing) {
       {"w", 9, 9},     {"go north", 9, 8}, {"west", 8, 8},    {"s", 8, 9},
   };
   played_game game = start();
+  // Lines tell a compass row only when it changed, in no place of its own: the scenes show
+  // where the walk went.
+  const bool compass_in_place = !game.reads_lines();
   ASSERT_TRUE(game.leave_intro());
-  ASSERT_TRUE(shows_compass(game.seen(), 1));
+  if (compass_in_place) {
+    ASSERT_TRUE(shows_compass(game.seen(), 1));
+  }
   for (const step& s : walk) {
     ASSERT_TRUE(game.go(s.command, s.to)) << s.command << " from " << s.from;
-    ASSERT_TRUE(shows_compass(game.seen(), s.to)) << s.command << " from " << s.from;
+    if (compass_in_place) {
+      ASSERT_TRUE(shows_compass(game.seen(), s.to)) << s.command << " from " << s.from;
+    }
   }
 }
 

@@ -11,20 +11,26 @@ std::string spaces(int count) {
 
 TEST_P(Opening, ShowsTheIntroUntilAKeyWhichIsNotPartOfTheFirstCommand) {
   played_game game = start();
-  const char* intro[] = {
+  const std::vector<std::string> intro = {
       "A dark night, a world engulfed in shadows, and a gloamfiend. That feeds",
       "on those who are foolish enough to stay out late. This is what you get when",
       "you stay out at late hours. You can recall the stories you were told, the",
       "demon that lurked at night, waiting, hungry. But those were all made up...",
       "right?",
   };
-  ASSERT_TRUE(game.wait_for_row(7, intro[4]));
-  const screen_grid grid = game.seen();
-  for (int row = 3; row <= 7; ++row) EXPECT_TRUE(row_reads(grid, row, intro[row - 3])) << "row " << row;
-  for (int row : {1, 2, 8, 9}) EXPECT_TRUE(row_reads(grid, row, "")) << "row " << row;
-  EXPECT_EQ(grid.at(3, 1).ch, 'A');
-  EXPECT_EQ(grid.at(3, 1).fg, 7);
-  EXPECT_EQ(grid.at(3, 1).bg, 0);
+  if (game.reads_lines()) {
+    // Its lines in turn; their places and colours are not in lines.
+    ASSERT_TRUE(
+        game.wait_for("the intro", [&](const screen_grid& grid) { return rows_reading(grid, intro) != 0; }));
+  } else {
+    ASSERT_TRUE(game.wait_for_row(7, intro[4]));
+    const screen_grid grid = game.seen();
+    for (int row = 3; row <= 7; ++row) EXPECT_TRUE(row_reads(grid, row, intro[row - 3])) << "row " << row;
+    for (int row : {1, 2, 8, 9}) EXPECT_TRUE(row_reads(grid, row, "")) << "row " << row;
+    EXPECT_EQ(grid.at(3, 1).ch, 'A');
+    EXPECT_EQ(grid.at(3, 1).fg, 7);
+    EXPECT_EQ(grid.at(3, 1).bg, 0);
+  }
 
   // A q that reached the first command would make it "Q", or "QE" below.
   ASSERT_TRUE(game.leave_intro('q'));
@@ -33,6 +39,7 @@ TEST_P(Opening, ShowsTheIntroUntilAKeyWhichIsNotPartOfTheFirstCommand) {
 
 TEST_P(TurnScreen, AtTheStartShowsTheHeaderTheEastOnlyCompassTheHintAndThePrompt) {
   played_game game = start();
+  if (game.reads_lines()) GTEST_SKIP() << "every row in its place and colour: not in lines";
   ASSERT_TRUE(game.leave_intro());
   const screen_grid grid = game.seen();
   struct row_case {

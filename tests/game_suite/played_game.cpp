@@ -58,6 +58,20 @@ int row_reading(const screen_grid& grid, std::string_view text) {
   return 0;
 }
 
+int rows_reading(const screen_grid& grid, const std::vector<std::string>& texts) {
+  const auto reads_from = [&](int first) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (!row_reads(grid, first + static_cast<int>(i), texts[i])) return false;
+    }
+    return true;
+  };
+  if (grid.rows >= 30) return reads_from(1) ? 1 : 0;
+  for (int first = grid.rows - static_cast<int>(texts.size()) + 1; first >= 1; --first) {
+    if (reads_from(first)) return first;
+  }
+  return 0;
+}
+
 bool shows_clock(const screen_grid& grid) {
   return clock_seconds(grid) >= 0;
 }
@@ -147,6 +161,7 @@ std::optional<int> played_game::wait_for_exit(int timeout_ms) {
   } else {
     driver_->type(std::string(1, typed));
   }
+  if (reads_lines()) driver_->key(game_key::enter);
   return wait_for_prompt(1);
 }
 
@@ -155,19 +170,27 @@ std::optional<int> played_game::wait_for_exit(int timeout_ms) {
   return wait_for(
       "the prompt at location " + std::to_string(location),
       [&](const screen_grid& grid) {
-        // On a whole page the scene starts on row 20; a shorter terminal moves it up.
-        const int first = grid.rows >= 30 ? 20 : row_reading(grid, scene[0]);
-        if (first == 0) return false;
-        for (size_t line = 0; line < scene.size(); ++line) {
-          if (!row_reads(grid, first + static_cast<int>(line), scene[line])) return false;
+        // On a whole page the scene starts on row 20; a shorter terminal moves it up, and the
+        // plain mode's lines hold the scenes told before too: the last one is the location's.
+        std::vector<std::string> scene_and_prompt = scene;
+        scene_and_prompt.push_back(">");
+        if (grid.rows >= 30) {
+          for (size_t line = 0; line < scene_and_prompt.size(); ++line) {
+            if (!row_reads(grid, 20 + static_cast<int>(line), scene_and_prompt[line])) return false;
+          }
+          return shows_clock(grid);
         }
-        return row_reads(grid, first + static_cast<int>(scene.size()), ">") && shows_clock(grid);
+        return rows_reading(grid, scene_and_prompt) != 0 && shows_clock(grid);
       },
       timeout_ms);
 }
 
 ::testing::AssertionResult played_game::enter(std::string_view text) {
   driver_->type(text);
+  if (reads_lines()) {
+    driver_->key(game_key::enter);
+    return ::testing::AssertionSuccess();
+  }
   const std::string shown = "> " + upper_cased(text);
   auto typed = wait_for("the typed line \"" + shown + "\"",
                         [&](const screen_grid& grid) { return row_reading(grid, shown) != 0; });
@@ -195,6 +218,21 @@ std::optional<int> played_game::wait_for_exit(int timeout_ms) {
 
 void played_game::expect_ending(const expected_screen& rows, uint8_t colour, std::string_view name,
                                 int timeout_ms) {
+  if (reads_lines()) {
+    std::vector<std::string> texts;
+    for (const expected_row& r : rows) texts.push_back(r.text);
+    texts.push_back("Press any key to continue");
+    // The lines at the end, as the ending told them.
+    const auto at_the_end = [&](const screen_grid& grid) {
+      const int first = rows_reading(grid, texts);
+      return first != 0 && first + static_cast<int>(texts.size()) - 1 == grid.rows;
+    };
+    ASSERT_TRUE(wait_for(name, at_the_end, timeout_ms)) << name;
+    EXPECT_FALSE(wait_for_exit(300).has_value()) << name << ": ended without a key";
+    driver_->answer(game_key::space);
+    expect_exit(0);
+    return;
+  }
   int bottom = 0;
   ASSERT_TRUE(wait_for(
       name,

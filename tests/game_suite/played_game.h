@@ -32,6 +32,9 @@ std::string trimmed(std::string text);
 bool row_reads(const screen_grid& grid, int row, std::string_view text);
 // The first row that reads text followed by spaces only; 0 when none does.
 int row_reading(const screen_grid& grid, std::string_view text);
+// The first row of a run of rows that read texts in turn: row 1 on a whole page, the last such
+// run on a shorter one (a short terminal, the lines of the plain mode); 0 when there is none.
+int rows_reading(const screen_grid& grid, const std::vector<std::string>& texts);
 // True when columns 32 to 42 of row 2 hold a clock, " mmm:ss.fff".
 bool shows_clock(const screen_grid& grid);
 // The clock of row 2 in seconds; a negative value when no clock is shown.
@@ -54,6 +57,7 @@ class played_game {
   explicit played_game(std::unique_ptr<game_driver> driver);
 
   game_driver& driver() { return *driver_; }
+  bool reads_lines() const { return driver_->reads_lines(); }
   // The screen now.
   screen_grid screen() { return driver_->screen(); }
   // The screen on which the last successful wait saw what it waited for. A window can show
@@ -77,7 +81,7 @@ class played_game {
   // Waits until the command entry at location runs with an empty line: the location's scene,
   // the bare prompt under it and the clock in row 2.
   ::testing::AssertionResult wait_for_prompt(int location, int timeout_ms = screen_timeout_ms);
-  // Types text at the prompt, waits until the line shows it, and presses Enter.
+  // Types text at the prompt, waits until the line shows it (where one shows), and presses Enter.
   ::testing::AssertionResult enter(std::string_view text);
   // enter, then wait_for_prompt at the location the command leads to.
   ::testing::AssertionResult go(std::string_view text, int location);
@@ -87,7 +91,7 @@ class played_game {
 
   // The ending's rows and the prompt on the bottom row, the first row's text and the prompt in
   // colour; the game waits for a key, and one key ends it with exit code 0, leaving the front
-  // end's surroundings as they were.
+  // end's surroundings as they were. Read from lines: the rows in turn just above the prompt.
   void expect_ending(const expected_screen& rows, uint8_t colour, std::string_view name,
                      int timeout_ms = screen_timeout_ms);
   // After the end: exit code code within the time-out, and the surroundings as they were.

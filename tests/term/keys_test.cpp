@@ -89,7 +89,7 @@ struct key_case {
 // here and the next case still runs.
 void press_at_intro_and_prompt(const key_case& c, const numeric_keypad_terminfo& numeric) {
   SCOPED_TRACE(c.name);
-  terminal_game game({80, 30, environment_for(c.mode, numeric)});
+  terminal_game game({80, 30, environment_for(c.mode, numeric), ""});
   ASSERT_TRUE(game.wait_for_intro());
   c.press(game.pane());
   ASSERT_TRUE(wait_for_entry(game, first_scene, ">"));

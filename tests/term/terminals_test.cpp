@@ -28,7 +28,7 @@ TEST(TermTerminals, TheWholeGameInTerminalsOf24And25RowsAndACommaLocale) {
   const Case cases[] = {{24, comma_locale}, {25, ""}, {30, comma_locale}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rows) + " rows " + c.environment);
-    terminal_game game({80, c.rows, c.environment});
+    terminal_game game({80, c.rows, c.environment, ""});
     ASSERT_TRUE(game.leave_intro());
     ASSERT_TRUE(game.enter("help"));
     ASSERT_TRUE(game.wait_for("the help screen", [](const screen_grid& grid) {
@@ -51,7 +51,7 @@ TEST(TermTerminals, TheWholeGameInTerminalsOf24And25RowsAndACommaLocale) {
 TEST(TermTerminals, TheCursorRestsAfterTheTypedLine) {
   for (const int rows : {30, 24}) {
     SCOPED_TRACE(std::to_string(rows) + " rows");
-    terminal_game game({80, rows, ""});
+    terminal_game game({80, rows, "", ""});
     ASSERT_TRUE(game.leave_intro());
     game.pane().type("ea");
     int typed_row = 0;
@@ -107,26 +107,14 @@ TEST(TermTerminals, EveryWayOfEndingWithABoxOpenEndsAtOnceWithTheTerminalAsItWas
   }
 }
 
-TEST(TermTerminals, ATerminalTypeThatCannotShowTheGameIsNamedWithWhatToTry) {
-  struct Case {
-    const char* term;
-    const char* line;
-  };
-  const Case cases[] = {
-      {"TERM=no-such-terminal",
-       "gloamfiend-term: the terminal type \"no-such-terminal\" is not known here; try "
-       "TERM=xterm-256color\n"},
-      {"TERM=dumb",
-       "gloamfiend-term: the terminal type \"dumb\" cannot place the cursor; try TERM=xterm-256color\n"},
-      {"TERM=",
-       "gloamfiend-term: the terminal type (TERM is not set) is not known here; try TERM=xterm-256color\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.term);
-    terminal_game game({80, 30, c.term});
-    game.expect_exit(1);
-    EXPECT_EQ(game.pane().standard_error(), c.line);
-  }
+// A type the terminal database does not know is named, with what to try; a type that cannot
+// place the cursor (TERM=dumb) or none at all plays in lines (tests/term/plain_test.cpp).
+TEST(TermTerminals, ATerminalTypeNotKnownHereIsNamedWithWhatToTry) {
+  terminal_game game({80, 30, "TERM=no-such-terminal", ""});
+  game.expect_exit(1);
+  EXPECT_EQ(game.pane().standard_error(),
+            "gloamfiend-term: the terminal type \"no-such-terminal\" is not known here; try "
+            "TERM=xterm-256color or --plain\n");
 }
 
 }  // namespace

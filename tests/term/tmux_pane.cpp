@@ -37,10 +37,13 @@ tmux_pane::tmux_pane(const pane_options& options) : rows_(options.rows) {
   folder_ = folder;
   socket_ = folder_ + "/tmux";
   const std::string game = std::string(GLOAM_BINARY_DIR) + "/gloamfiend-term";
-  // The inner shell writes its own pid and becomes the game, so the pid is the game's.
+  // The inner shell writes its own pid and becomes the game, so the pid is the game's. The
+  // outer one waits on, whatever Ctrl+\ asks of the game (SIGQUIT goes to both), as a
+  // player's interactive shell does.
   const std::string script =
-      "cd " + quoted(folder_) + " && stty -a > before && env TERM=tmux-256color LANG=C.UTF-8 " +
-      options.environment + " sh -c " + quoted("echo $$ > pid; exec " + quoted(game) + " 2> errors") +
+      "trap '' QUIT; cd " + quoted(folder_) + " && stty -a > before && env TERM=tmux-256color LANG=C.UTF-8 " +
+      options.environment + " sh -c " +
+      quoted("echo $$ > pid; exec " + quoted(game) + " " + options.arguments + " 2> errors") +
       "; status=$?; stty -a > after; echo $status > code.part && mv code.part code; exec sleep 3600";
   tmux("new-session -d -x " + std::to_string(options.columns) + " -y " + std::to_string(options.rows) + " " +
        quoted("sh -c " + quoted(script)));
@@ -57,6 +60,10 @@ std::string tmux_pane::tmux(const std::string& arguments) const {
 
 std::string tmux_pane::capture() const {
   return tmux("capture-pane -p -e -N");
+}
+
+std::string tmux_pane::history() const {
+  return tmux("capture-pane -p -J -S -");
 }
 
 screen_grid tmux_pane::screen() const {

@@ -20,6 +20,7 @@ namespace term_e2e {
 struct pane_options {
   int columns = 80, rows = 30;
   std::string environment;  // extra NAME=value words before the game
+  std::string arguments;    // shell words after the game's path: arguments, redirections
 };
 
 class tmux_pane {
@@ -31,6 +32,8 @@ class tmux_pane {
 
   // The pane as text with colours, and as the grid of the screen decoder.
   std::string capture() const;
+  // Every line the pane has shown, those scrolled away first, as text.
+  std::string history() const;
   screen_grid screen() const;
 
   // send-keys: named keys ("Enter", "C-c", "Escape") or, literal, text as typed.
@@ -54,6 +57,8 @@ class tmux_pane {
   cursor_state cursor() const;
   // What the game wrote to standard error.
   std::string standard_error() const;
+  // A file the game wrote in the folder it was started in (the pane's own).
+  std::string file(const std::string& name) const { return read_file(name); }
   // Closes the pane, as closing a terminal window does: the game's terminal hangs up.
   void close() const;
 

@@ -83,11 +83,12 @@ struct option_case {
 TEST(CommandLine, HelpAndVersionPrintOneTextAndExitWithoutAWindow) {
   const option_case cases[] = {
       {{"--version"}, "gloamfiend 1.0.0"},
-      {{"--help"}, "Usage: gloamfiend [--help | --version]"},
-      {{"-h"}, "Usage: gloamfiend [--help | --version]"},
-      {{"fullscreen", "-h", "--version"}, "Usage: gloamfiend [--help | --version]"},
-      {{"--help", "--version"}, "Usage: gloamfiend [--help | --version]"},  // the first one counts
-      {{"fullscreen", "--version", "--help"}, "gloamfiend 1.0.0"},          // others are ignored
+      {{"--help"}, "Usage: gloamfiend [--transcript FILE] [--help | --version]"},
+      {{"-h"}, "Usage: gloamfiend [--transcript FILE] [--help | --version]"},
+      {{"fullscreen", "-h", "--version"}, "Usage: gloamfiend [--transcript FILE] [--help | --version]"},
+      {{"--help", "--version"},
+       "Usage: gloamfiend [--transcript FILE] [--help | --version]"},  // the first one counts
+      {{"fullscreen", "--version", "--help"}, "gloamfiend 1.0.0"},     // others are ignored
   };
   for (const option_case& c : cases) {
     std::string joined;
