@@ -9,6 +9,8 @@ const gloamPage = (() => {
   const keysLine = document.getElementById('keys');
   const box = document.getElementById('box');
   const end = document.getElementById('end');
+  const field = document.getElementById('typing');
+  const note = document.getElementById('bar-note');
   const address = new URL(location.href);
   // The program and its arguments: the game, or (for the tests) a program of the build named
   // in the address.
@@ -48,7 +50,15 @@ const gloamPage = (() => {
     // Smooth scaling is full screen's only; a window shows the frame's pixels whole.
     body.dataset.smooth = String(mode === 0 ? 0 : smooth);
     if (mode !== 0 && !document.fullscreenElement) {
-      document.documentElement.requestFullscreen().catch(() => {});
+      if (!document.fullscreenEnabled) {
+        say('This browser has no full screen for a page: add the game to the home screen to play it full screen.');
+        Module._gloam_left_full_screen();
+        return;
+      }
+      document.documentElement.requestFullscreen().catch(() => {
+        say('This browser did not allow full screen here.');
+        if (mode !== 0) Module._gloam_left_full_screen();
+      });
     } else if (mode === 0 && document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
     }
@@ -96,6 +106,80 @@ const gloamPage = (() => {
       try { Module._gloam_end_after_trap(2); return; } catch (e) { /* the runtime is gone too */ }
     }
     showEnd(2);
+  }
+
+  // A line on the page's bar, read out by screen readers.
+  function say(text) {
+    note.textContent = text;
+  }
+
+  // Touch screens, and keyboards without Pause and Break (a Mac's), get the bar of the game's
+  // keys; a physical keyboard works the same with it.
+  if (navigator.maxTouchPoints > 0 || matchMedia('(any-pointer: coarse)').matches ||
+      /^(Mac|iPhone|iPad)/.test(navigator.platform || '')) {
+    body.dataset.bar = '1';
+  }
+
+  // A tap on the game focuses the text field, which opens a soft keyboard; a click keeps the
+  // canvas's focus, as before.
+  let pointer = 'mouse';
+  const stage = document.getElementById('stage');
+  stage.addEventListener('pointerdown', (event) => { pointer = event.pointerType; });
+  stage.addEventListener('click', () => {
+    if (pointer !== 'mouse') field.focus({ preventScroll: true });
+  });
+  // What the field takes reaches the game as the keys that type it (the program compares the
+  // field's text before and after); while an input method composes, the field keeps its text.
+  function fieldChanged(composing) {
+    if (body.dataset.running !== '1' || ended) {
+      field.value = '';
+      return;
+    }
+    if (Module._gloam_field_input(composing ? 1 : 0)) field.value = '';
+  }
+  field.addEventListener('input', (event) => fieldChanged(event.isComposing));
+  field.addEventListener('compositionend', () => fieldChanged(false));
+
+  // The bar: its buttons leave the focus where it is, so a soft keyboard stays open.
+  const bar = document.getElementById('bar');
+  bar.addEventListener('mousedown', (event) => {
+    if (event.target.closest('button')) event.preventDefault();
+  });
+  const barKey = (which) => {
+    if (body.dataset.running === '1' && !ended) Module._gloam_bar_key(which);
+  };
+  // End asks for a second tap: one stray tap does not end the game.
+  let endAsked = -Infinity;
+  const barButtons = {
+    'bar-enter': () => barKey(0),
+    'bar-pause': () => barKey(1),
+    'bar-end': () => {
+      if (performance.now() - endAsked < 4000) {
+        barKey(2);
+      } else {
+        endAsked = performance.now();
+        say('Tap End again to end the game.');
+      }
+    },
+    'bar-full': () => {
+      if (body.dataset.running === '1') Module._gloam_full_screen_button();
+    },
+    'bar-time': () => {
+      if (body.dataset.running === '1') Module._gloam_show_time_left();
+    },
+  };
+  for (const [id, action] of Object.entries(barButtons)) document.getElementById(id).addEventListener('click', action);
+
+  function showPaused(paused) {
+    const button = document.getElementById('bar-pause');
+    button.setAttribute('aria-pressed', String(Boolean(paused)));
+    button.textContent = paused ? 'Go on' : 'Pause';
+  }
+
+  // The clock row's text as the player would read it: minutes and seconds left.
+  function showTimeLeft(row) {
+    const clock = /(\d+):(\d\d)\.\d\d\d/.exec(row);
+    say(clock ? `Time left: ${clock[1]}:${clock[2]}` : 'The clock shows while the game takes a command.');
   }
 
   for (const button of box.querySelectorAll('button')) {
@@ -165,5 +249,6 @@ const gloamPage = (() => {
     canvas.focus();
   }
 
-  return { setMode, showBox, hideBox, layout, started };
+  return { setMode, showBox, hideBox, layout, started, showPaused, showTimeLeft,
+    fieldValue: () => field.value, emptyField: () => { field.value = ''; } };
 })();

@@ -1,6 +1,12 @@
-// The browser tests' harness: our server on 127.0.0.1, Debian's Chromium headless through
-// puppeteer-core, and the page's canvas read back as the game's 80x30 text by canvas_reader
-// (the project's screen decoder under node). Every wait polls until its condition holds.
+// The browser tests' harness: our server on 127.0.0.1, a browser of Debian's, and the page's
+// canvas read back as the game's 80x30 text by canvas_reader (the project's screen decoder under
+// node). Every wait polls until its condition holds. The engine is GLOAM_WEB_ENGINE's:
+//   chromium  Chromium headless, through puppeteer-core (the default);
+//   firefox   Firefox ESR through puppeteer-core over WebDriver BiDi, in a window on an Xvfb of
+//             the harness's own (headless Firefox has no WebGL without a GPU);
+//   webkit    MiniBrowser (WebKitGTK) through WebKitWebDriver, on that Xvfb, with
+//             JSC_useSharedArrayBuffer=1: WebKitGTK keeps shared memory off even on an isolated
+//             page, where Safari has it.
 'use strict';
 
 const { spawn, execFileSync } = require('child_process');
@@ -12,6 +18,9 @@ const build = process.env.GLOAM_WEB_BUILD;
 const tools = process.env.GLOAM_WEB_TEST_TOOLS;
 const source = process.env.GLOAM_SOURCE_DIR;
 const puppeteer = require(path.join(tools, 'node_modules', 'puppeteer-core'));
+const { launchWebKit } = require('./webdriver');
+
+const engine = process.env.GLOAM_WEB_ENGINE || 'chromium';
 
 const screenTimeoutMs = 60000;
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'gloam-web-'));
@@ -34,8 +43,35 @@ function startServer({ headers = true } = {}) {
   });
 }
 
+// An X display of the harness's own for the engines that run in a window: Xvfb picks a free
+// display number and writes it to the pipe it is given.
+let display = null;
+function startDisplay() {
+  if (display) return display;
+  display = new Promise((resolve, reject) => {
+    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+      { stdio: ['ignore', 'ignore', 'inherit', 'pipe'] });
+    let out = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      out += chunk;
+      if (out.includes('\n')) resolve(':' + out.trim());
+    });
+    xvfb.on('exit', (code) => reject(new Error('Xvfb ended with ' + code)));
+    process.on('exit', () => xvfb.kill());
+  });
+  return display;
+}
+
 async function launchBrowser() {
   const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
+  if (engine === 'firefox') {
+    const env = { ...process.env, DISPLAY: await startDisplay() };
+    return puppeteer.launch({ browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: false, env,
+      userDataDir: profile, protocolTimeout: 120000 });
+  }
+  if (engine === 'webkit') {
+    return launchWebKit({ ...process.env, DISPLAY: await startDisplay(), JSC_useSharedArrayBuffer: '1' });
+  }
   return puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
@@ -45,14 +81,13 @@ async function launchBrowser() {
   });
 }
 
-// A page with its console kept (the test programs print there); beforeScripts runs in it before
-// the page's own scripts.
-async function openPage(browser, address, beforeScripts = null) {
+// A page with its console kept (the test programs print there; not in WebKit, whose driver
+// does not hand it on).
+async function openPage(browser, address) {
   const page = await browser.newPage();
-  if (beforeScripts) await page.evaluateOnNewDocument(beforeScripts);
   await page.setViewport({ width: 1024, height: 768 });
   page.consoleLines = [];
-  page.on('console', (message) => page.consoleLines.push(message.text()));
+  if (page.on) page.on('console', (message) => page.consoleLines.push(message.text()));
   await page.goto(address);
   return page;
 }
@@ -138,8 +173,11 @@ function waitForEnd(page) {
 }
 
 // A small test runner: each case in order, a failure reported with its name, then after();
-// exits non-zero when any failed.
-async function runCases(cases, after = async () => {}) {
+// exits non-zero when any failed. GLOAM_WEB_CASES, a regular expression, runs only the cases
+// whose names it finds.
+async function runCases(allCases, after = async () => {}) {
+  const only = process.env.GLOAM_WEB_CASES && new RegExp(process.env.GLOAM_WEB_CASES);
+  const cases = only ? allCases.filter(([name]) => only.test(name)) : allCases;
   let failed = 0;
   for (const [name, body] of cases) {
     const started = Date.now();
@@ -157,41 +195,19 @@ async function runCases(cases, after = async () => {}) {
   process.exit(failed ? 1 : 0);
 }
 
-// A screenshot of the page into build/web-test/screenshots/, as name.png.
+// A screenshot of the page into build/web-test/screenshots/ (a folder of the engine's own below
+// it, but for Chromium), as name.png.
 async function screenshot(page, name) {
-  const folder = path.join(source, 'build', 'web-test', 'screenshots');
+  const folder = path.join(source, 'build', 'web-test', 'screenshots', engine === 'chromium' ? '' : engine);
   fs.mkdirSync(folder, { recursive: true });
   await page.screenshot({ path: path.join(folder, `${name}.png`) });
 }
 
-// The fake clock, installed in the page before its scripts run: Date.now and performance.now,
-// which the program's C library and clocks read, run on a shift kept in shared memory, in the
-// page and in each worker of the program (a worker is started from a small script that takes
-// the shift's memory in its first message, then loads the worker's own script). A worker that
-// runs a thread never comes back to its event loop, so the shift cannot be sent later. The test
-// moves the clock on with Atomics.add(window.gloamClockShift, 0, ms).
-const fakeClock = () => {
-  const shift = new Int32Array(new SharedArrayBuffer(4));
-  window.gloamClockShift = shift;
-  const installClock = (view) => {
-    const realNow = performance.now.bind(performance), realDate = Date.now.bind(Date);
-    performance.now = () => realNow() + Atomics.load(view, 0);
-    Date.now = () => realDate() + Atomics.load(view, 0);
-  };
-  installClock(shift);
-  const RealWorker = window.Worker;
-  window.Worker = function (url, options) {
-    const script = `self.addEventListener('message', (event) => {
-        if (!(event.data && event.data.gloamClock)) return;
-        event.stopImmediatePropagation();
-        const view = new Int32Array(event.data.gloamClock);
-        (${installClock})(view);
-      }); importScripts(${JSON.stringify(new URL(url, location.href).href)});`;
-    const worker = new RealWorker(URL.createObjectURL(new Blob([script], { type: 'text/javascript' })), options);
-    worker.postMessage({ gloamClock: shift.buffer });
-    return worker;
-  };
-};
+// The game's page on the fake clock (fake_clock.js runs before the page's own scripts there):
+// the test moves it on with Atomics.add(window.gloamClockShift, 0, ms).
+function fakeClockPage(address) {
+  return address + 'fake_clock.html';
+}
 
 // Removes the harness's scratch folder (browser profiles, captures).
 function cleanUp() {
@@ -203,4 +219,4 @@ function check(condition, message) {
 }
 
 module.exports = { build, source, startServer, launchBrowser, openPage, captureCanvas, readScreen, rowReads, sleep,
-  waitUntil, waitForScreen, endShown, waitForEnd, runCases, screenshot, fakeClock, cleanUp, check, screenTimeoutMs };
+  waitUntil, waitForScreen, endShown, waitForEnd, runCases, screenshot, fakeClockPage, cleanUp, check, screenTimeoutMs, engine };

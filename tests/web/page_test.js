@@ -1,6 +1,8 @@
 // The page's own behaviour: the keys as the browser reports them, kept from the browser; boxes
 // answered by a key and by a click; a trap and a critical error; Alt+Enter's full-screen cycle;
-// Ctrl+Break and the end; leaving the page; a host that sends no isolation headers.
+// Ctrl+Break and the end; leaving the page; a host that sends no isolation headers; on a phone
+// (Chromium's touch emulation), the text field a tap focuses, text a soft keyboard inserts
+// without key events, and the bar of the keys a phone lacks.
 'use strict';
 
 const h = require('./harness');
@@ -47,6 +49,48 @@ const keyCases = [
   { name: 'Enter on the keypad', press: ['NumpadEnter'], lines: ['hit 13', 'read 13'] },
   { name: 'Alt+letter', press: ['Alt+KeyX'], lines: ['hit 100308', 'hit 120', 'read 0 45'] },
 ];
+
+// A session of Chromium's protocol for one call.
+async function protocol(page, method, params) {
+  const session = await page.createCDPSession();
+  try {
+    return await session.send(method, params);
+  } finally {
+    await session.detach();
+  }
+}
+
+// Text as a soft keyboard or dictation inserts it: input events and no key events.
+function insertText(page, text) {
+  return protocol(page, 'Input.insertText', { text });
+}
+
+// A page as a phone shows it: touch, a mobile viewport (CSS pixels at a ratio of 1, so the
+// canvas reads back whole).
+async function phonePage(browser, address, { width = 390, height = 844 } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  page.consoleLines = [];
+  page.on('console', (message) => page.consoleLines.push(message.text()));
+  await page.goto(address);
+  return page;
+}
+
+// A tap at the canvas's middle.
+async function tapGame(page) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  });
+  await page.touchscreen.tap(box.x, box.y);
+}
+
+const focused = (page) => page.evaluate(() => document.activeElement && document.activeElement.id);
+const barNote = (page) => page.evaluate(() => document.getElementById('bar-note').textContent);
+
+async function tapBar(page, id) {
+  await page.tap('#' + id);
+}
 
 async function pressChord(page, chord) {
   const keys = chord.split('+');
@@ -166,6 +210,98 @@ async function pressChord(page, chord) {
       const page = await programPage('e2e_lifecycle_program', 'waits');
       await h.waitUntil('the program', () => page.evaluate(() => document.body.dataset.running), (r) => r === '1');
       await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false })));
+      const end = await h.waitForEnd(page);
+      h.check(end.code === 0, JSON.stringify(end));
+      await page.close();
+    }],
+
+    ['on a phone a tap focuses the text field, and inserted text alone plays: help, its screen, the time left',
+      async () => {
+        const page = await phonePage(browser, server.address);
+        await h.waitForScreen(page, 'the intro', (s) => h.rowReads(s, 7, 'right?'));
+        await tapGame(page);
+        await h.waitUntil('the text field focused', () => focused(page), (id) => id === 'typing');
+        const field = await page.evaluate(() => {
+          const f = document.getElementById('typing');
+          return { label: f.getAttribute('aria-label'), capitals: f.getAttribute('autocapitalize'),
+            spelling: f.spellcheck, enter: f.getAttribute('enterkeyhint'), size: getComputedStyle(f).fontSize };
+        });
+        h.check(field.label && field.capitals === 'none' && !field.spelling && field.enter === 'go' &&
+          parseFloat(field.size) >= 16, JSON.stringify(field));
+        await h.screenshot(page, 'phone-intro-390x844');
+        await insertText(page, 'x');
+        await h.waitForScreen(page, 'the prompt', (s) => h.rowReads(s, 22, '>'));
+        await tapBar(page, 'bar-time');
+        const time = await h.waitUntil('the time left', () => barNote(page), (t) => /^Time left: 9:\d\d$/.test(t));
+        await insertText(page, 'help');
+        await h.waitForScreen(page, 'the typed line', (s) => h.rowReads(s, 22, '> HELP'));
+        await insertText(page, '\n');
+        await h.waitForScreen(page, 'the help screen',
+          (s) => h.rowReads(s, 1, 'HERE ARE SOME BASIC COMMANDS THAT CAN BE USED IN THE GAME...'));
+        await h.screenshot(page, 'phone-help-by-inserted-text');
+        const left = await page.evaluate(() => document.getElementById('typing').value);
+        h.check(left === '', `the field kept ${JSON.stringify(left)}`);
+        console.log(`     ${time}`);
+        await page.close();
+      }],
+
+    ['an input method\'s key (keyCode 229) and its inserted letter type the letter once', async () => {
+      const page = await phonePage(browser, `${server.address}?program=e2e_keys_program`);
+      await h.waitUntil('the keys program', () => page.consoleLines.filter((l) => l.startsWith('tick')).length,
+        (ticks) => ticks > 0);
+      await tapGame(page);
+      await h.waitUntil('the text field focused', () => focused(page), (id) => id === 'typing');
+      const before = hits(page).length;
+      const ime = { key: 'Unidentified', code: '', windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229 };
+      await protocol(page, 'Input.dispatchKeyEvent', { type: 'rawKeyDown', ...ime });
+      await insertText(page, 'k');
+      await protocol(page, 'Input.dispatchKeyEvent', { type: 'keyUp', ...ime });
+      // Some keyboards name the letter in the 229 key event: still the input types it.
+      await protocol(page, 'Input.dispatchKeyEvent', { type: 'rawKeyDown', ...ime, key: 'm' });
+      await insertText(page, 'm');
+      await protocol(page, 'Input.dispatchKeyEvent', { type: 'keyUp', ...ime, key: 'm' });
+      // An input method composing a word: the letters as it shows them, then the word it commits.
+      await protocol(page, 'Input.imeSetComposition', { text: 'te', selectionStart: 2, selectionEnd: 2 });
+      await protocol(page, 'Input.imeSetComposition', { text: 'teh', selectionStart: 3, selectionEnd: 3 });
+      await protocol(page, 'Input.insertText', { text: 'the' });
+      // k, m; t, e, h as composed; the commit "the" takes back "eh" and types "he".
+      const expected = [107, 109, 116, 101, 104, 8, 8, 104, 101];
+      const presses = () => hits(page).slice(before).filter((l) => /^hit [1-9]/.test(l)).map((l) => Number(l.slice(4)));
+      await h.waitUntil('the typed keys', presses, (p) => p.length >= expected.length, { timeoutMs: 20000, show: JSON.stringify });
+      await h.sleep(1000);
+      h.check(JSON.stringify(presses()) === JSON.stringify(expected), `presses ${JSON.stringify(presses())}`);
+      const reads = hits(page).slice(before).filter((l) => l === 'read 107').length;
+      h.check(reads === 1, `read 107 ${reads} times`);
+      await page.close();
+    }],
+
+    ['the bar gives a phone the keys it lacks: Enter, Pause and going on, End (twice)', async () => {
+      const page = await phonePage(browser, `${server.address}?program=e2e_keys_program`);
+      await h.waitUntil('the keys program', () => page.consoleLines.filter((l) => l.startsWith('tick')).length,
+        (ticks) => ticks > 0);
+      const shown = await page.evaluate(() => getComputedStyle(document.getElementById('bar')).display);
+      h.check(shown !== 'none', 'no bar on a phone');
+      let before = hits(page).length;
+      await tapBar(page, 'bar-enter');
+      await h.waitUntil('Enter', () => hits(page).slice(before), (l) => l.includes('hit 13') && l.includes('read 13') &&
+        l.includes('hit -13'), { show: JSON.stringify });
+      // Pause holds the program (its ticks stop) until the button, now "Go on", ends it.
+      await tapBar(page, 'bar-pause');
+      await h.waitUntil('the pause shown', () => page.evaluate(() => document.getElementById('bar-pause').textContent),
+        (t) => t === 'Go on');
+      const ticks = () => page.consoleLines.filter((l) => l.startsWith('tick')).length;
+      const held = ticks();
+      await h.sleep(1500);
+      h.check(ticks() <= held + 1, 'the program ran on while paused');
+      before = hits(page).length;
+      await tapBar(page, 'bar-pause');
+      await h.waitUntil('the program going on', ticks, (n) => n > held + 3);
+      h.check(!hits(page).slice(before).some((l) => /^(hit [1-9]|read )/.test(l)), 'the key that ended the pause was read');
+      await tapBar(page, 'bar-end');
+      h.check(/again/.test(await barNote(page)), 'End did not ask for a second tap');
+      await h.sleep(300);
+      h.check((await h.endShown(page)) === null, 'one tap on End ended the program');
+      await tapBar(page, 'bar-end');
       const end = await h.waitForEnd(page);
       h.check(end.code === 0, JSON.stringify(end));
       await page.close();
