@@ -6,6 +6,7 @@
 
 const { spawn } = require('child_process');
 const fs = require('fs');
+const http = require('http');
 const net = require('net');
 
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -28,14 +29,31 @@ function freePort() {
   });
 }
 
-async function request(base, method, path, body) {
-  const response = await fetch(base + path, {
-    method, headers: { 'Content-Type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body),
-    signal: AbortSignal.timeout(120000),
+// One WebDriver command over HTTP (node's own http: the test programs run node without fetch).
+function request(base, method, path, body) {
+  const data = body === undefined ? '' : JSON.stringify(body);
+  return new Promise((resolve, reject) => {
+    const sent = http.request(base + path, { method, timeout: 120000,
+      headers: { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(data) } }, (response) => {
+      let text = '';
+      response.setEncoding('utf8');
+      response.on('data', (chunk) => { text += chunk; });
+      response.on('end', () => {
+        let reply;
+        try {
+          reply = JSON.parse(text);
+        } catch (error) {
+          reject(new Error(`WebDriver ${method} ${path}: ${text}`));
+          return;
+        }
+        if (response.statusCode >= 400) reject(new Error(`WebDriver ${method} ${path}: ${JSON.stringify(reply.value)}`));
+        else resolve(reply.value);
+      });
+    });
+    sent.on('timeout', () => sent.destroy(new Error(`WebDriver ${method} ${path}: no answer`)));
+    sent.on('error', reject);
+    sent.end(data);
   });
-  const reply = await response.json();
-  if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${JSON.stringify(reply.value)}`);
-  return reply.value;
 }
 
 // A key's actions: its value down, then up.
@@ -91,7 +109,8 @@ class WebKitPage {
 // environment. env: the driver's (and so the browser's) environment.
 async function launchWebKit(env) {
   const port = await freePort();
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'ignore', 'inherit'] });
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
+  process.on('exit', () => driver.kill());
   const base = `http://127.0.0.1:${port}`;
   const deadline = Date.now() + 30000;
   for (;;) {
