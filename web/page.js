@@ -1,6 +1,7 @@
 // The page around the game: it makes the page cross-origin isolated (the program's threads
-// share memory, which a browser allows only then), loads the program, scales the canvas and
-// shows the boxes, the end and a trap's critical error.
+// share memory, which a browser allows only then) and keeps it for playing offline through the
+// service worker, loads the program, scales the canvas, shows the boxes, the end and a trap's
+// critical error, and gives touch screens a text field and a bar of the game's keys.
 'use strict';
 
 const gloamPage = (() => {
@@ -222,25 +223,46 @@ const gloamPage = (() => {
     document.body.appendChild(script);
   }
 
-  // Threads need a cross-origin isolated page. A host that does not send the two headers gets
-  // them from our service worker, which serves the page's files again with them; the page
-  // loads once more under it.
+  // Where the game cannot run, the page says so in one sentence, in place of the game.
+  const browsersThatWork = 'it plays in current Firefox, Chrome, Edge and Safari';
+  function cannotRun(lack) {
+    const line = document.getElementById('cannot-run');
+    line.textContent = `The Gloamfiend cannot run in this browser, which ${lack}; ${browsersThatWork}.`;
+    line.hidden = false;
+    body.dataset.cannotRun = '1';
+  }
+  function webGlDraws() {
+    try {
+      return document.createElement('canvas').getContext('webgl') !== null;
+    } catch (error) {
+      return false;
+    }
+  }
+
+  // The service worker keeps the page and the program for playing without a network, and makes
+  // the page cross-origin isolated where the host does not (threads need it): on such a host the
+  // page loads once more under it.
+  const registered = 'serviceWorker' in navigator ?
+    navigator.serviceWorker.register('service_worker.js', { updateViaCache: 'none' }) : null;
   if (window.crossOriginIsolated) {
-    start();
-  } else if ('serviceWorker' in navigator && !sessionStorage.getItem('gloamIsolating')) {
+    sessionStorage.removeItem('gloamIsolating');
+    if (registered) registered.catch(() => {});
+    if (typeof SharedArrayBuffer === 'undefined') cannotRun('keeps the shared memory of the game\'s threads off');
+    else if (!webGlDraws()) cannotRun('draws no WebGL');
+    else start();
+  } else if (registered && !sessionStorage.getItem('gloamIsolating')) {
     sessionStorage.setItem('gloamIsolating', '1');
-    navigator.serviceWorker.register('isolate.js').then((registration) => {
+    registered.then((registration) => {
       if (navigator.serviceWorker.controller) {
         location.reload();
         return;
       }
       navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
       if (registration.active) location.reload();
-    }).catch((error) => showBox('Alert', 'This page could not start its threads: ' + error, 0));
+    }).catch(() => cannotRun('did not take the page\'s service worker, which lets the game\'s threads share memory'));
   } else {
-    showBox('Alert', 'This browser cannot run the game\'s threads here (the page is not cross-origin isolated).', 0);
+    cannotRun('does not let the game\'s threads share memory here');
   }
-  if (window.crossOriginIsolated) sessionStorage.removeItem('gloamIsolating');
 
   // The program runs (its threads have started): the page is the game's from here on.
   function started() {

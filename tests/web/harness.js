@@ -25,19 +25,22 @@ const engine = process.env.GLOAM_WEB_ENGINE || 'chromium';
 const screenTimeoutMs = 60000;
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'gloam-web-'));
 
-// Serves the build folder, with the isolation headers or (as a host that cannot set them)
-// without; resolves to the address.
-function startServer({ headers = true } = {}) {
-  const args = [path.join(source, 'tools', 'serve-web.py'), '--port', '0'];
+// Serves the build folder (or another), with the isolation headers or (as a host that cannot
+// set them) without, on a free port (or the one given); resolves to the address.
+function startServer({ headers = true, folder = build, port = 0 } = {}) {
+  const args = [path.join(source, 'tools', 'serve-web.py'), '--port', String(port)];
   if (!headers) args.push('--no-isolation-headers');
-  args.push(build);
+  args.push(folder);
   const server = spawn('python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let out = '';
     server.stdout.on('data', (chunk) => {
       out += chunk;
       const match = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
-      if (match) resolve({ address: match[0], stop: () => server.kill() });
+      if (match) {
+        resolve({ address: match[0], port: Number(new URL(match[0]).port),
+          stop: () => new Promise((done) => { server.removeAllListeners('exit'); server.on('exit', done); server.kill(); }) });
+      }
     });
     server.on('exit', (code) => reject(new Error('the server ended with ' + code)));
   });
@@ -218,5 +221,5 @@ function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
-module.exports = { build, source, startServer, launchBrowser, openPage, captureCanvas, readScreen, rowReads, sleep,
+module.exports = { build, source, scratch, startServer, launchBrowser, openPage, captureCanvas, readScreen, rowReads, sleep,
   waitUntil, waitForScreen, endShown, waitForEnd, runCases, screenshot, fakeClockPage, cleanUp, check, screenTimeoutMs, engine };

@@ -5,6 +5,8 @@
 // without key events, and the bar of the keys a phone lacks.
 'use strict';
 
+const fs = require('fs');
+const path = require('path');
 const h = require('./harness');
 
 function hits(page) {
@@ -305,6 +307,67 @@ async function pressChord(page, chord) {
       const end = await h.waitForEnd(page);
       h.check(end.code === 0, JSON.stringify(end));
       await page.close();
+    }],
+
+    ['offline: a reload with the server stopped reaches the intro, isolated; a new build replaces the cache',
+      async () => {
+        // The page's files in a folder of the test's own, whose server it stops and whose build it changes.
+        const folder = fs.mkdtempSync(path.join(h.scratch, 'site-'));
+        for (const entry of fs.readdirSync(h.build, { withFileTypes: true })) {
+          if (entry.isFile()) fs.copyFileSync(path.join(h.build, entry.name), path.join(folder, entry.name));
+        }
+        let site = await h.startServer({ folder });
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.setViewport({ width: 1024, height: 768 });
+        await page.goto(site.address);
+        await h.waitForScreen(page, 'the intro', (s) => h.rowReads(s, 7, 'right?'));
+        const cached = () => page.evaluate(async () => ({ caches: await caches.keys(),
+          controlled: Boolean(navigator.serviceWorker.controller), isolated: window.crossOriginIsolated }));
+        const first = await h.waitUntil('the page cached', cached,
+          (c) => c.controlled && c.caches.length === 1, { show: JSON.stringify });
+        await site.stop();
+        await page.reload();
+        await h.waitForScreen(page, 'the intro without a network', (s) => h.rowReads(s, 7, 'right?'));
+        h.check((await cached()).isolated, 'the page loaded from the cache is not cross-origin isolated');
+        await h.screenshot(page, 'offline-intro');
+        // A new build on the same host: its page and its service worker's stamp change.
+        const worker = path.join(folder, 'service_worker.js');
+        fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const build = '[^']*'/, "const build = 'newbuild'"));
+        fs.appendFileSync(path.join(folder, 'page.js'), '\n// the new build\n');
+        site = await h.startServer({ folder, port: site.port });
+        await page.reload();
+        await h.waitUntil('the new build cached in place of the old', cached,
+          (c) => c.caches.length === 1 && c.caches[0] === 'gloamfiend-newbuild', { show: JSON.stringify });
+        await site.stop();
+        await page.reload();
+        await h.waitForScreen(page, 'the intro of the new build without a network', (s) => h.rowReads(s, 7, 'right?'));
+        const script = await page.evaluate(() => fetch('page.js').then((r) => r.text()));
+        h.check(script.includes('// the new build'), 'the page offline is the old build');
+        h.check(first.caches[0] !== 'gloamfiend-newbuild', JSON.stringify(first));
+        await context.close();
+      }],
+
+    ['where shared memory or WebGL is missing the page says so in one sentence', async () => {
+      const lacks = [['SharedArrayBuffer', () => { delete window.SharedArrayBuffer; }, /shared memory/],
+        ['WebGL', () => {
+          const real = HTMLCanvasElement.prototype.getContext;
+          HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+            return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+          };
+        }, /WebGL/]];
+      for (const [name, remove, says] of lacks) {
+        const page = await browser.newPage();
+        await page.evaluateOnNewDocument(remove);
+        await page.goto(server.address);
+        const line = await h.waitUntil(`the sentence without ${name}`,
+          () => page.evaluate(() => !document.getElementById('cannot-run').hidden &&
+            document.getElementById('cannot-run').textContent), (t) => Boolean(t));
+        h.check(says.test(line) && /Firefox, Chrome, Edge and Safari/.test(line) && !/Critical Error/.test(line) &&
+          line.split('. ').length === 1, line);
+        h.check((await boxShown(page)) === null && (await h.endShown(page)) === null, 'a box or the end as well');
+        await page.close();
+      }
     }],
 
     ['a host without the isolation headers: the service worker isolates the page', async () => {
