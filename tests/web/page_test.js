@@ -5,6 +5,7 @@
 // without key events, and the bar of the keys a phone lacks.
 'use strict';
 
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const h = require('./harness');
@@ -370,8 +371,15 @@ async function pressChord(page, chord) {
       }
     }],
 
-    ['a host without the isolation headers: the service worker isolates the page', async () => {
-      const bare = await h.startServer({ headers: false });
+    ['the zip on a static host without the isolation headers: the service worker isolates the page', async () => {
+      // The zip as a host gets it: its files at its root, index.html first.
+      const folder = fs.mkdtempSync(path.join(h.scratch, 'zip-'));
+      const zip = path.join(h.build, 'gloamfiend-web.zip');
+      const names = execFileSync('python3', ['-c', 'import sys, zipfile; print("\\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))',
+        zip], { encoding: 'utf8' }).trim().split('\n');
+      h.check(names[0] === 'index.html' && names.every((name) => !name.includes('/')), names.join(' '));
+      execFileSync('python3', ['-m', 'zipfile', '-e', zip, folder]);
+      const bare = await h.startServer({ headers: false, folder });
       try {
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
