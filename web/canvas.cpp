@@ -1,5 +1,7 @@
 #include "web/canvas.h"
 
+#include "web/page_fit.h"
+
 #include <GLES2/gl2.h>
 
 #include <emscripten.h>
@@ -28,7 +30,7 @@ void main() {
   gl_FragColor = vec4(texture2D(frame, place).bgr, 1.0);
 })";
 
-int32_t texture_width = 0, texture_height = 0;
+int32_t texture_width = 0, texture_height = 0;  // the frame's size as drawn last; 0: none yet
 
 GLuint compile(GLenum kind, const char* source) {
   const GLuint shader = glCreateShader(kind);
@@ -71,8 +73,8 @@ bool open_canvas() {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  // Frames of any size (not powers of two) need clamping and no mipmaps in WebGL 1; the page
-  // scales the canvas, so the texture is drawn pixel for pixel.
+  // Frames of any size (not powers of two) need clamping and no mipmaps in WebGL 1; the filter
+  // follows the canvas's place (lay_out_canvas).
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -84,11 +86,10 @@ bool open_canvas() {
 void draw_frame(const uint32_t* pixels, int32_t width, int32_t height, row_band rows) {
   if (rows.empty()) return;
   if (width != texture_width || height != texture_height) {
-    emscripten_set_canvas_element_size("#screen", width, height);
-    glViewport(0, 0, width, height);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     texture_width = width;
     texture_height = height;
+    // A frame of another size: the page measures its room again and places the canvas for it.
     EM_ASM({ gloamPage.layout(); });
   } else {
     const int32_t first = std::max(rows.first, 0), last = std::min(rows.last, height - 1);
@@ -96,4 +97,19 @@ void draw_frame(const uint32_t* pixels, int32_t width, int32_t height, row_band 
                     pixels + static_cast<size_t>(first) * width);
   }
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void lay_out_canvas(double room_width, double room_height, double pixel_ratio, int mode, bool smooth) {
+  if (texture_width == 0) return;
+  const page_fit fit =
+      fit_page(room_width, room_height, pixel_ratio, texture_width, texture_height, mode, smooth);
+  // Sizing the canvas's pixels clears them: the frame is drawn again into the new ones.
+  emscripten_set_canvas_element_size("#screen", fit.pixel_width, fit.pixel_height);
+  emscripten_set_element_css_size("#screen", fit.css_width, fit.css_height);
+  glViewport(0, 0, fit.pixel_width, fit.pixel_height);
+  const GLint filter = fit.smooth ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  EM_ASM({ gloamPage.placed($0, $1, $2); }, texture_width, texture_height, fit.smooth ? 1 : 0);
 }

@@ -10,9 +10,9 @@
 #include <vector>
 
 struct field_edit {
-  int32_t backspaces = 0;      // characters taken back from the end first
-  std::vector<int32_t> keys;   // then these key codes typed, in order
-  bool line_ended = false;     // an Enter was among them: the field starts over empty
+  int32_t backspaces = 0;     // characters taken back from the end first
+  std::vector<int32_t> keys;  // then these key codes typed, in order
+  bool line_ended = false;    // an Enter was among them: the field starts over empty
 };
 
 // The keys that turn the field's value before (UTF-8) into after: Backspace for each character

@@ -25,8 +25,8 @@
 
 #include "platform/platform.h"
 #include "runtime/box_queue.h"
-#include "web/box.h"
 #include "screen/text_view.h"
+#include "web/box.h"
 #include "web/canvas.h"
 #include "web/field_edit.h"
 #include "web/web_keys.h"
@@ -34,7 +34,7 @@
 namespace {
 
 keys_down held;
-int64_t drawn_number = 0;  // the number of the frame the canvas shows
+int64_t drawn_number = 0;           // the number of the frame the canvas shows
 front_end::held_frame shown_frame;  // the frame the canvas shows, held until the next take
 
 // The page's text field as its text was last typed into the game: a soft keyboard's next change
@@ -212,6 +212,13 @@ EMSCRIPTEN_KEEPALIVE void gloam_bar_key(int which) {
   if (which == 1) type_key(front_end::program_paused() ? key_left_shift : key_pause);
   if (which == 2) type_key(key_break);
   look();
+}
+
+// The room the page has for the canvas now (CSS pixels) and the device's pixels per CSS pixel:
+// the canvas is placed there for the mode of full screen in force.
+EMSCRIPTEN_KEEPALIVE void gloam_layout(double width, double height, double pixel_ratio) {
+  const page_mode now = page_modes[page_step];
+  lay_out_canvas(width, height, pixel_ratio, now.mode, now.smooth);
 }
 
 // The bar's full-screen button: full screen in the frame's proportions, or back to the page.

@@ -21,28 +21,24 @@ const gloamPage = (() => {
   let ended = false;
   let criticalShown = false;
 
-  // Window mode: the frame scaled by the largest whole factor that fits, for crisp pixels.
-  // Full screen: stretched over the screen (mode 1) or as large as fits in its proportions
-  // (mode 2); black around it.
+  // The page keeps to the visual viewport, what a soft keyboard or the browser's own bars leave
+  // in view; the program places the canvas in the room the stage has there (page_fit).
+  const stage = document.getElementById('stage');
+  let frame = null;
   function layout() {
-    const width = canvas.width, height = canvas.height;
-    const roomWidth = window.innerWidth;
-    const roomHeight = window.innerHeight - (mode === 0 ? keysLine.offsetHeight : 0);
-    let shownWidth, shownHeight;
-    if (mode === 1) {
-      shownWidth = roomWidth;
-      shownHeight = roomHeight;
-    } else if (mode === 2) {
-      const scale = Math.min(roomWidth / width, roomHeight / height);
-      shownWidth = Math.floor(width * scale);
-      shownHeight = Math.floor(height * scale);
-    } else {
-      const scale = Math.max(1, Math.floor(Math.min(roomWidth / width, roomHeight / height)));
-      shownWidth = width * scale;
-      shownHeight = height * scale;
+    const view = window.visualViewport;
+    if (view) {
+      body.style.height = view.height + 'px';
+      body.style.transform = `translate(${view.offsetLeft}px, ${view.offsetTop}px)`;
     }
-    canvas.style.width = shownWidth + 'px';
-    canvas.style.height = shownHeight + 'px';
+    if (body.dataset.running === '1') {
+      Module._gloam_layout(stage.clientWidth, stage.clientHeight, window.devicePixelRatio || 1);
+    }
+  }
+  // The program placed the canvas for a frame of this size.
+  function placed(width, height, smooth) {
+    frame = { width, height };
+    body.dataset.sampled = smooth ? 'smooth' : 'nearest';
   }
 
   function setMode(newMode, smooth) {
@@ -124,7 +120,6 @@ const gloamPage = (() => {
   // A tap on the game focuses the text field, which opens a soft keyboard; a click keeps the
   // canvas's focus, as before.
   let pointer = 'mouse';
-  const stage = document.getElementById('stage');
   stage.addEventListener('pointerdown', (event) => { pointer = event.pointerType; });
   stage.addEventListener('click', () => {
     if (pointer !== 'mouse') field.focus({ preventScroll: true });
@@ -188,6 +183,10 @@ const gloamPage = (() => {
   }
   document.getElementById('again').addEventListener('click', () => location.reload());
   window.addEventListener('resize', layout);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', layout);
+    window.visualViewport.addEventListener('scroll', layout);
+  }
   document.addEventListener('fullscreenchange', () => {
     if (!document.fullscreenElement && mode !== 0 && Module._gloam_left_full_screen) Module._gloam_left_full_screen();
     layout();
@@ -271,6 +270,6 @@ const gloamPage = (() => {
     canvas.focus();
   }
 
-  return { setMode, showBox, hideBox, layout, started, showPaused, showTimeLeft,
+  return { setMode, showBox, hideBox, layout, placed, frameSize: () => frame, started, showPaused, showTimeLeft,
     fieldValue: () => field.value, emptyField: () => { field.value = ''; } };
 })();

@@ -51,7 +51,8 @@ var gloamBrowser = (function () {
       return `${width} ${height} ${address}`;
     },
     async key(number, name) {
-      await tab(number).keyboard.press(name);
+      // The space bar by the character it types: the name every engine's keyboard knows.
+      await tab(number).keyboard.press(name === 'Space' ? ' ' : name);
       return 'ok';
     },
     async type(number, ...words) {

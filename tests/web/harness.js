@@ -95,15 +95,19 @@ async function openPage(browser, address) {
   return page;
 }
 
-// The canvas's pixels as red, green, blue bytes.
+// The frame the canvas shows as red, green, blue bytes.
 async function captureCanvas(page) {
   const capture = await page.evaluate(() => {
+    // The canvas's pixels are the device's it covers, a whole number of them for each of the
+    // frame's where the page is crisp: the nearest of them gives the frame back.
     const canvas = document.getElementById('screen');
+    const frame = gloamPage.frameSize() || { width: canvas.width, height: canvas.height };
     const copy = document.createElement('canvas');
-    copy.width = canvas.width;
-    copy.height = canvas.height;
+    copy.width = frame.width;
+    copy.height = frame.height;
     const context = copy.getContext('2d');
-    context.drawImage(canvas, 0, 0);
+    context.imageSmoothingEnabled = false;
+    context.drawImage(canvas, 0, 0, frame.width, frame.height);
     const rgba = context.getImageData(0, 0, copy.width, copy.height).data;
     const rgb = new Uint8Array(copy.width * copy.height * 3);
     for (let i = 0, j = 0; i < rgba.length; i += 4) {

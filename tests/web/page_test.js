@@ -68,9 +68,10 @@ function insertText(page, text) {
   return protocol(page, 'Input.insertText', { text });
 }
 
-// A page as a phone shows it: touch, a mobile viewport (CSS pixels at a ratio of 1, so the
-// canvas reads back whole).
-async function phonePage(browser, address, { width = 390, height = 844 } = {}) {
+// A page as a touch screen shows it: a tablet's viewport at one device pixel a CSS pixel, where
+// the canvas shows the frame whole and reads back as text (a phone's is smaller than the frame
+// and smooth; the viewports' case below checks those).
+async function touchPage(browser, address, { width = 1024, height = 768 } = {}) {
   const page = await browser.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
   page.consoleLines = [];
@@ -218,9 +219,95 @@ async function pressChord(page, chord) {
       await page.close();
     }],
 
-    ['on a phone a tap focuses the text field, and inserted text alone plays: help, its screen, the time left',
+    ['at every viewport, turned, zoomed and under a soft keyboard, every cell is in view', async () => {
+      const page = await browser.newPage();
+      // The soft keyboard: a visual viewport the test shortens by window.gloamKeyboard pixels.
+      await page.evaluateOnNewDocument(() => {
+        const real = window.visualViewport;
+        const view = new EventTarget();
+        window.gloamKeyboard = 0;
+        const sizes = { width: () => real.width, height: () => real.height - window.gloamKeyboard,
+          offsetTop: () => 0, offsetLeft: () => 0, scale: () => 1 };
+        for (const [name, get] of Object.entries(sizes)) Object.defineProperty(view, name, { get });
+        real.addEventListener('resize', () => view.dispatchEvent(new Event('resize')));
+        Object.defineProperty(window, 'visualViewport', { get: () => view });
+      });
+      // One page, turned and resized through them all: touch throughout (a change of touch makes
+      // the emulation load the page again), so the bar shows in each.
+      const tablet = { width: 1024, height: 768, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+      await page.setViewport(tablet);
+      await page.goto(server.address);
+      await h.waitForScreen(page, 'the intro', (s) => h.rowReads(s, 7, 'right?'));
+      await page.evaluate(() => { window.gloamSamePage = true; });
+      const viewports = [
+        { name: '390x844', width: 390, height: 844, ratio: 3 },
+        { name: '844x390', width: 844, height: 390, ratio: 3 },
+        { name: '390x844-keyboard', width: 390, height: 844, ratio: 3, keyboard: 336 },
+        { name: '844x390-keyboard', width: 844, height: 390, ratio: 3, keyboard: 200 },
+        { name: '320x480', width: 320, height: 480, ratio: 2 },
+        { name: '768x1024', width: 768, height: 1024, ratio: 2, whole: true },
+        { name: '1366x768-at-200-percent', width: 683, height: 384, ratio: 2 },
+        { name: '1024x768-at-2x', width: 1024, height: 768, ratio: 2, whole: true },
+        { name: '1280x800-at-1.5x', width: 1280, height: 800, ratio: 1.5, whole: true },
+      ];
+      const place = () => page.evaluate(() => {
+        const canvas = document.getElementById('screen').getBoundingClientRect();
+        const bar = document.getElementById('bar').getBoundingClientRect();
+        const element = document.getElementById('screen');
+        return { left: canvas.left, top: canvas.top, right: canvas.right, bottom: canvas.bottom,
+          pixels: [element.width, element.height], sampled: document.body.dataset.sampled,
+          bar: getComputedStyle(document.getElementById('bar')).display === 'none' ? null : bar.bottom,
+          seen: window.visualViewport.height, wide: document.documentElement.scrollWidth, same: window.gloamSamePage };
+      });
+      for (const v of viewports) {
+        await page.setViewport({ ...tablet, width: v.width, height: v.height, deviceScaleFactor: v.ratio });
+        await page.evaluate((keyboard) => {
+          window.gloamKeyboard = keyboard;
+          window.visualViewport.dispatchEvent(new Event('resize'));
+        }, v.keyboard || 0);
+        const seen = v.height - (v.keyboard || 0);
+        const at = await h.waitUntil(`the canvas placed in ${v.name}`, place, (p) =>
+          p.left >= 0 && p.top >= 0 && p.right <= v.width + 0.01 && p.bottom <= seen + 0.01 &&
+          Math.abs(p.pixels[0] - (p.right - p.left) * v.ratio) < 1 && p.pixels[0] > 0,
+        { timeoutMs: 20000, show: JSON.stringify });
+        h.check(at.same, `${v.name}: the page was loaded again`);
+        h.check(at.wide <= v.width, `${v.name}: the page scrolls sideways (${at.wide})`);
+        h.check(at.bar === null || at.bar <= seen + 0.01, `${v.name}: the bar is out of view: ${JSON.stringify(at)}`);
+        h.check(at.bar !== null, `${v.name}: no bar on a touch screen`);
+        // Crisp where the frame fits at 1x or more: a whole number of device pixels for each of its,
+        // at least as many as the device has for a CSS pixel.
+        if (v.whole) {
+          h.check(at.sampled === 'nearest' && at.pixels[0] % 640 === 0 && at.pixels[0] >= 640 * v.ratio,
+            `${v.name}: ${JSON.stringify(at)}`);
+        } else {
+          h.check(at.sampled === 'smooth', `${v.name}: below 1x yet not smooth: ${JSON.stringify(at)}`);
+        }
+        if (v.keyboard) {
+          await page.evaluate((keyboard) => {
+            const keys = document.createElement('div');
+            keys.id = 'pretend-keyboard';
+            keys.textContent = 'soft keyboard';
+            keys.style.cssText = `position:fixed;left:0;right:0;bottom:0;height:${keyboard}px;background:#ccc;color:#333;` +
+              'font:20px sans-serif;display:flex;align-items:center;justify-content:center;z-index:9';
+            document.documentElement.appendChild(keys);
+          }, v.keyboard);
+        }
+        await h.screenshot(page, `viewport-${v.name}`);
+        await page.evaluate(() => { const keys = document.getElementById('pretend-keyboard'); if (keys) keys.remove(); });
+        if (v.whole) {
+          const screen = await h.readScreen(page);
+          h.check(h.rowReads(screen, 7, 'right?'), `${v.name}: the canvas does not read back as the intro\n${screen.dump()}`);
+        }
+      }
+      // Turned and zoomed through all of them, the game is where it was.
+      await page.setViewport(tablet);
+      await h.waitForScreen(page, 'the intro after every viewport', (s) => h.rowReads(s, 7, 'right?'));
+      await page.close();
+    }],
+
+    ['on a touch screen a tap focuses the text field, and inserted text alone plays: help, its screen, the time left',
       async () => {
-        const page = await phonePage(browser, server.address);
+        const page = await touchPage(browser, server.address);
         await h.waitForScreen(page, 'the intro', (s) => h.rowReads(s, 7, 'right?'));
         await tapGame(page);
         await h.waitUntil('the text field focused', () => focused(page), (id) => id === 'typing');
@@ -231,7 +318,6 @@ async function pressChord(page, chord) {
         });
         h.check(field.label && field.capitals === 'none' && !field.spelling && field.enter === 'go' &&
           parseFloat(field.size) >= 16, JSON.stringify(field));
-        await h.screenshot(page, 'phone-intro-390x844');
         await insertText(page, 'x');
         await h.waitForScreen(page, 'the prompt', (s) => h.rowReads(s, 22, '>'));
         await tapBar(page, 'bar-time');
@@ -241,7 +327,7 @@ async function pressChord(page, chord) {
         await insertText(page, '\n');
         await h.waitForScreen(page, 'the help screen',
           (s) => h.rowReads(s, 1, 'HERE ARE SOME BASIC COMMANDS THAT CAN BE USED IN THE GAME...'));
-        await h.screenshot(page, 'phone-help-by-inserted-text');
+        await h.screenshot(page, 'help-by-inserted-text');
         const left = await page.evaluate(() => document.getElementById('typing').value);
         h.check(left === '', `the field kept ${JSON.stringify(left)}`);
         console.log(`     ${time}`);
@@ -249,7 +335,7 @@ async function pressChord(page, chord) {
       }],
 
     ['an input method\'s key (keyCode 229) and its inserted letter type the letter once', async () => {
-      const page = await phonePage(browser, `${server.address}?program=e2e_keys_program`);
+      const page = await touchPage(browser, `${server.address}?program=e2e_keys_program`);
       await h.waitUntil('the keys program', () => page.consoleLines.filter((l) => l.startsWith('tick')).length,
         (ticks) => ticks > 0);
       await tapGame(page);
@@ -279,7 +365,7 @@ async function pressChord(page, chord) {
     }],
 
     ['the bar gives a phone the keys it lacks: Enter, Pause and going on, End (twice)', async () => {
-      const page = await phonePage(browser, `${server.address}?program=e2e_keys_program`);
+      const page = await touchPage(browser, `${server.address}?program=e2e_keys_program`);
       await h.waitUntil('the keys program', () => page.consoleLines.filter((l) => l.startsWith('tick')).length,
         (ticks) => ticks > 0);
       const shown = await page.evaluate(() => getComputedStyle(document.getElementById('bar')).display);
