@@ -65,7 +65,8 @@ function startDisplay() {
   return display;
 }
 
-async function launchBrowser() {
+// sharedMemory: false starts WebKit as WebKitGTK comes, its shared memory off.
+async function launchBrowser({ sharedMemory = true } = {}) {
   const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
   if (engine === 'firefox') {
     const env = { ...process.env, DISPLAY: await startDisplay() };
@@ -73,7 +74,10 @@ async function launchBrowser() {
       userDataDir: profile, protocolTimeout: 120000 });
   }
   if (engine === 'webkit') {
-    return launchWebKit({ ...process.env, DISPLAY: await startDisplay(), JSC_useSharedArrayBuffer: '1' });
+    const env = { ...process.env, DISPLAY: await startDisplay() };
+    if (sharedMemory) env.JSC_useSharedArrayBuffer = '1';
+    else delete env.JSC_useSharedArrayBuffer;
+    return launchWebKit(env);
   }
   return puppeteer.launch({
     executablePath: '/usr/bin/chromium',
@@ -155,9 +159,17 @@ async function waitUntil(name, read, condition, { timeoutMs = screenTimeoutMs, s
   const deadline = Date.now() + timeoutMs;
   let last;
   for (;;) {
-    last = await read();
-    if (condition(last)) return last;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${name}; last seen:\n${show(last)}`);
+    // A page between two loads (the service worker's reload) answers nothing: not yet.
+    let readFailed = null;
+    try {
+      last = await read();
+    } catch (error) {
+      readFailed = error;
+    }
+    if (!readFailed && condition(last)) return last;
+    if (Date.now() > deadline) {
+      throw new Error(`timed out waiting for ${name}; last seen:\n${readFailed ? readFailed.stack : show(last)}`);
+    }
     await sleep(150);
   }
 }
@@ -179,14 +191,19 @@ function waitForEnd(page) {
   return waitUntil('the end of the program', () => endShown(page), (end) => end !== null);
 }
 
-// A small test runner: each case in order, a failure reported with its name, then after();
-// exits non-zero when any failed. GLOAM_WEB_CASES, a regular expression, runs only the cases
+// A small test runner: each case in order (a case whose third element gives a reason is skipped,
+// and says why), a failure reported with its name, then after(); exits non-zero when any failed. GLOAM_WEB_CASES, a regular expression, runs only the cases
 // whose names it finds.
 async function runCases(allCases, after = async () => {}) {
   const only = process.env.GLOAM_WEB_CASES && new RegExp(process.env.GLOAM_WEB_CASES);
   const cases = only ? allCases.filter(([name]) => only.test(name)) : allCases;
-  let failed = 0;
-  for (const [name, body] of cases) {
+  let failed = 0, skipped = 0;
+  for (const [name, body, skip] of cases) {
+    if (skip) {
+      console.log(`skip ${name}: ${skip}`);
+      skipped++;
+      continue;
+    }
     const started = Date.now();
     try {
       await body();
@@ -198,7 +215,8 @@ async function runCases(allCases, after = async () => {}) {
   }
   await after();
   cleanUp();
-  console.log(failed ? `${failed} of ${cases.length} failed` : `all ${cases.length} passed`);
+  const ran = cases.length - skipped;
+  console.log(`${engine}: ${failed ? `${failed} of ${ran} failed` : `all ${ran} passed`}, ${skipped} skipped`);
   process.exit(failed ? 1 : 0);
 }
 

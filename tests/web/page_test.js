@@ -96,6 +96,26 @@ async function tapBar(page, id) {
   await page.tap('#' + id);
 }
 
+// The page's sentence of a browser that cannot run the game, once shown.
+function cannotRun(page) {
+  return page.evaluate(() => !document.getElementById('cannot-run').hidden &&
+    document.getElementById('cannot-run').textContent);
+}
+
+function checkSentence(line, says) {
+  h.check(says.test(line) && /Firefox, Chrome, Edge and Safari/.test(line) && !/Critical Error/.test(line) &&
+    line.split('. ').length === 1, line);
+}
+
+// The cases only Chromium's own protocol lets the test drive, and why.
+const chromiumOnly = [
+  [/^keys reach the program/, 'Ctrl+Break goes as a raw key event through Chromium\'s protocol (every engine types the ' +
+    'game suite\'s keys)'],
+  [/^at every viewport/, 'only Chromium\'s protocol emulates a phone\'s viewport and device pixels'],
+  [/^on a touch screen|^an input method|^the bar gives/, 'only Chromium\'s protocol emulates touch and inserts text ' +
+    'without key events'],
+];
+
 async function pressChord(page, chord) {
   const keys = chord.split('+');
   for (const key of keys) await page.keyboard.down(key);
@@ -149,9 +169,15 @@ async function pressChord(page, chord) {
       h.check(box.text === 'Line:42\nIllegal function call\nContinue?', JSON.stringify(box.text));
       h.check(box.buttons.join() === 'box-yes,box-no', box.buttons.join());
       await page.keyboard.press('KeyY');
-      await h.waitUntil('the program going on', () => page.consoleLines, (l) => l.includes('continued'),
-        { show: JSON.stringify });
-      h.check((await boxShown(page)) === null, 'the box stayed');
+      await h.waitUntil('the box answered', () => boxShown(page), (b) => b === null, { show: JSON.stringify });
+      // WebKit's driver hands on no console, where the program says it went on: there it has not ended.
+      if (h.engine === 'webkit') {
+        await h.sleep(2000);
+        h.check((await h.endShown(page)) === null, 'the program ended after Yes');
+      } else {
+        await h.waitUntil('the program going on', () => page.consoleLines, (l) => l.includes('continued'),
+          { show: JSON.stringify });
+      }
       await page.close();
     }],
 
@@ -200,10 +226,23 @@ async function pressChord(page, chord) {
       const steps = [['1', '0'], ['1', '1'], ['2', '0'], ['2', '1'], ['0', '0']];
       for (const [mode, smooth] of steps) {
         await pressChord(page, 'Alt+Enter');
-        const now = await h.waitUntil(`mode ${mode}`, state, (s) => s.mode === mode && s.smooth === smooth &&
-          s.full === (mode !== '0'), { timeoutMs: 20000, show: JSON.stringify });
-        if (mode === '1') h.check(now.width === now.screenWidth && now.height === now.screenHeight, JSON.stringify(now));
-        if (mode === '2') h.check(Math.abs(now.width / now.height - 4 / 3) < 0.01, JSON.stringify(now));
+        if (mode === '1') {
+          // An engine that keeps the page out of full screen: the page says so and stays as it was.
+          const refused = await h.waitUntil('full screen or its refusal', () => page.evaluate(() => ({
+            note: document.getElementById('bar-note').textContent, full: document.fullscreenElement !== null })),
+          (r) => r.full || r.note !== '', { timeoutMs: 20000, show: JSON.stringify });
+          if (!refused.full) {
+            h.check((await state()).mode === '0' && /full screen/.test(refused.note), JSON.stringify(refused));
+            console.log(`     skipped the cycle: ${h.engine} keeps the page out of full screen, and the page says "${refused.note}"`);
+            break;
+          }
+        }
+        // Once the browser has resized the page for the mode: stretched over it, or in proportion.
+        const placed = (s) => (mode === '1' ? s.width === s.screenWidth && s.height === s.screenHeight :
+          mode !== '2' || (Math.abs(s.width / s.height - 4 / 3) < 0.01 && s.width <= s.screenWidth &&
+            s.height <= s.screenHeight));
+        await h.waitUntil(`mode ${mode}`, state, (s) => s.mode === mode && s.smooth === smooth &&
+          s.full === (mode !== '0') && placed(s), { timeoutMs: 20000, show: JSON.stringify });
       }
       // The intro is still there: Alt+Enter reached neither queue.
       await h.waitForScreen(page, 'the intro after Alt+Enter', (s) => h.rowReads(s, 7, 'right?'));
@@ -443,15 +482,22 @@ async function pressChord(page, chord) {
             return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
           };
         }, /WebGL/]];
+      // WebKitGTK is such a browser, as it comes: its shared memory off without JSC_useSharedArrayBuffer.
+      if (h.engine === 'webkit') {
+        const plain = await h.launchBrowser({ sharedMemory: false });
+        const page = await h.openPage(plain, server.address);
+        const line = await h.waitUntil('the sentence without SharedArrayBuffer', () => cannotRun(page), (t) => Boolean(t));
+        checkSentence(line, /shared memory/);
+        await plain.close();
+        console.log('     WebGL taken away: skipped, WebKit\'s driver runs no script before the page\'s own');
+        return;
+      }
       for (const [name, remove, says] of lacks) {
         const page = await browser.newPage();
         await page.evaluateOnNewDocument(remove);
         await page.goto(server.address);
-        const line = await h.waitUntil(`the sentence without ${name}`,
-          () => page.evaluate(() => !document.getElementById('cannot-run').hidden &&
-            document.getElementById('cannot-run').textContent), (t) => Boolean(t));
-        h.check(says.test(line) && /Firefox, Chrome, Edge and Safari/.test(line) && !/Critical Error/.test(line) &&
-          line.split('. ').length === 1, line);
+        const line = await h.waitUntil(`the sentence without ${name}`, () => cannotRun(page), (t) => Boolean(t));
+        checkSentence(line, says);
         h.check((await boxShown(page)) === null && (await h.endShown(page)) === null, 'a box or the end as well');
         await page.close();
       }
@@ -480,7 +526,8 @@ async function pressChord(page, chord) {
       }
     }],
   ];
-  await h.runCases(cases, async () => {
+  const skips = (name) => (h.engine === 'chromium' ? null : (chromiumOnly.find(([match]) => match.test(name)) || [])[1]);
+  await h.runCases(cases.map(([name, body]) => [name, body, skips(name)]), async () => {
     await browser.close();
     server.stop();
   });

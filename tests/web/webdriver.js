@@ -1,7 +1,8 @@
 // A WebDriver client for WebKit (Debian's WebKitWebDriver driving MiniBrowser), with the few
 // calls the browser tests make, shaped as the pages puppeteer gives for the other engines:
-// goto, evaluate, keyboard.press/type/down/up, screenshot, close. Each page is a WebDriver
-// session of its own (a MiniBrowser window), since the driver runs one window per session.
+// goto, reload, evaluate, click, keyboard.press/type/down/up, setViewport, screenshot, close,
+// and browser contexts. Each page is a WebDriver session of its own (a MiniBrowser window), since
+// the driver runs one window per session.
 'use strict';
 
 const { spawn } = require('child_process');
@@ -86,6 +87,16 @@ class WebKitPage {
     return this.call('POST', '/url', { url });
   }
 
+  reload() {
+    return this.call('POST', '/refresh', {});
+  }
+
+  // A click on the element the selector finds.
+  async click(selector) {
+    const found = await this.call('POST', '/element', { using: 'css selector', value: selector });
+    await this.call('POST', `/element/${Object.values(found)[0]}/click`, {});
+  }
+
   // fn runs in the page with args; a promise it returns is awaited.
   evaluate(fn, ...args) {
     return this.call('POST', '/execute/sync', { script: `return (${fn}).apply(null, arguments);`, args });
@@ -122,13 +133,28 @@ async function launchWebKit(env) {
     }
     await new Promise((resolve) => setTimeout(resolve, 200));
   }
+  const newPage = async () => {
+    const created = await request(base, 'POST', '/session', {
+      capabilities: { alwaysMatch: { browserName: 'MiniBrowser',
+        'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } } },
+    });
+    return new WebKitPage(base, created.sessionId);
+  };
   return {
-    async newPage() {
-      const created = await request(base, 'POST', '/session', {
-        capabilities: { alwaysMatch: { browserName: 'MiniBrowser',
-          'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } } },
-      });
-      return new WebKitPage(base, created.sessionId);
+    newPage,
+    // Each page is a browser of its own already, with its own storage.
+    async createBrowserContext() {
+      const pages = [];
+      return {
+        async newPage() {
+          const page = await newPage();
+          pages.push(page);
+          return page;
+        },
+        async close() {
+          for (const page of pages) await page.close();
+        },
+      };
     },
     async close() {
       driver.kill();
