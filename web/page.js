@@ -216,10 +216,16 @@ const gloamPage = (() => {
     onAbort: (what) => trapped(String(what), false),
   };
 
+  // The program's script goes in as a blob, which its threads' workers load too: a worker's own
+  // loads pass the service worker by in some engines (WebKit's), and would fail offline.
   function start() {
     const script = document.createElement('script');
-    script.src = program + '.js';
-    document.body.appendChild(script);
+    fetch(program + '.js').then((response) => (response.ok ? response.blob() : Promise.reject(response.status)))
+      .then((blob) => {
+        Module.mainScriptUrlOrBlob = blob;
+        script.src = URL.createObjectURL(blob);
+      }, () => { script.src = program + '.js'; })
+      .then(() => document.body.appendChild(script));
   }
 
   // Where the game cannot run, the page says so in one sentence, in place of the game.

@@ -88,13 +88,14 @@ async function launchBrowser({ sharedMemory = true } = {}) {
   });
 }
 
-// A page with its console kept (the test programs print there; not in WebKit, whose driver
-// does not hand it on).
+// A page with its console kept (the test programs print there).
 async function openPage(browser, address) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1024, height: 768 });
-  page.consoleLines = [];
-  if (page.on) page.on('console', (message) => page.consoleLines.push(message.text()));
+  if (page.on) {
+    page.consoleLines = [];
+    page.on('console', (message) => page.consoleLines.push(message.text()));
+  }
   await page.goto(address);
   return page;
 }

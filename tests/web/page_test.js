@@ -170,14 +170,8 @@ async function pressChord(page, chord) {
       h.check(box.buttons.join() === 'box-yes,box-no', box.buttons.join());
       await page.keyboard.press('KeyY');
       await h.waitUntil('the box answered', () => boxShown(page), (b) => b === null, { show: JSON.stringify });
-      // WebKit's driver hands on no console, where the program says it went on: there it has not ended.
-      if (h.engine === 'webkit') {
-        await h.sleep(2000);
-        h.check((await h.endShown(page)) === null, 'the program ended after Yes');
-      } else {
-        await h.waitUntil('the program going on', () => page.consoleLines, (l) => l.includes('continued'),
-          { show: JSON.stringify });
-      }
+      await h.waitUntil('the program going on', () => page.consoleLines, (l) => l.includes('continued'),
+        { show: JSON.stringify });
       await page.close();
     }],
 
@@ -187,7 +181,7 @@ async function pressChord(page, chord) {
       await page.click('#box-no');
       const end = await h.waitForEnd(page);
       h.check(end.code === 0, JSON.stringify(end));
-      h.check(!page.consoleLines.includes('continued'), 'the program went on after No');
+      h.check(!(await page.consoleLines).includes('continued'), 'the program went on after No');
       await page.close();
     }],
 
@@ -515,7 +509,6 @@ async function pressChord(page, chord) {
       try {
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
-        page.consoleLines = [];
         await page.goto(bare.address);
         await h.waitUntil('isolation', () => page.evaluate(() => window.crossOriginIsolated).catch(() => false),
           (isolated) => isolated === true);

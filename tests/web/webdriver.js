@@ -68,7 +68,6 @@ class WebKitPage {
   constructor(base, session) {
     this.base = base;
     this.session = session;
-    this.consoleLines = [];
     const send = (actions) => this.call('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
     const value = (name) => keyValues[name] || (name.startsWith('Key') ? name.slice(3).toLowerCase() : name);
     this.keyboard = {
@@ -83,8 +82,22 @@ class WebKitPage {
     return request(this.base, method, `/session/${this.session}${path}`, body);
   }
 
-  goto(url) {
-    return this.call('POST', '/url', { url });
+  // The driver hands on no console: the page keeps what it writes there from its load on (the
+  // program's output reaches the page's console.log), and consoleLines reads it, as a promise.
+  async goto(url) {
+    await this.call('POST', '/url', { url });
+    await this.evaluate(() => {
+      window.gloamConsole = [];
+      const log = console.log.bind(console);
+      console.log = (...words) => {
+        window.gloamConsole.push(words.join(' '));
+        log(...words);
+      };
+    });
+  }
+
+  get consoleLines() {
+    return this.evaluate(() => window.gloamConsole || []);
   }
 
   reload() {
@@ -133,12 +146,16 @@ async function launchWebKit(env) {
     }
     await new Promise((resolve) => setTimeout(resolve, 200));
   }
+  // The driver runs one session at a time: a page not closed (a failed test's) goes first.
+  let open = null;
   const newPage = async () => {
+    if (open) await open.close();
     const created = await request(base, 'POST', '/session', {
       capabilities: { alwaysMatch: { browserName: 'MiniBrowser',
         'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } } },
     });
-    return new WebKitPage(base, created.sessionId);
+    open = new WebKitPage(base, created.sessionId);
+    return open;
   };
   return {
     newPage,
