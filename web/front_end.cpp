@@ -221,9 +221,11 @@ EMSCRIPTEN_KEEPALIVE void gloam_layout(double width, double height, double pixel
   lay_out_canvas(width, height, pixel_ratio, now.mode, now.smooth);
 }
 
-// The bar's full-screen button: full screen in the frame's proportions, or back to the page.
+// The bar's full-screen button: full screen in the frame's proportions, smooth (a phone's
+// screen seldom holds a whole number of the frame's pixels), or back to the page.
 EMSCRIPTEN_KEEPALIVE void gloam_full_screen_button() {
-  page_step = page_step == 0 ? 3 : 0;
+  constexpr int kept_smooth = 4;
+  page_step = page_step == 0 ? kept_smooth : 0;
   show_page_mode();
 }
 

@@ -105,9 +105,12 @@ const gloamPage = (() => {
     showEnd(2);
   }
 
-  // A line on the page's bar, read out by screen readers.
+  // A line under the game for a while, read out by screen readers.
+  let sayingUntil = 0;
   function say(text) {
     note.textContent = text;
+    clearTimeout(sayingUntil);
+    sayingUntil = setTimeout(() => { note.textContent = ''; }, 8000);
   }
 
   // Touch screens, and keyboards without Pause and Break (a Mac's), get the bar of the game's
@@ -182,7 +185,9 @@ const gloamPage = (() => {
     button.addEventListener('click', () => Module._gloam_answer_box(Number(button.dataset.answer)));
   }
   document.getElementById('again').addEventListener('click', () => location.reload());
+  // The stage's room changes with the window, the bar's rows and the line under the game.
   window.addEventListener('resize', layout);
+  if (window.ResizeObserver) new ResizeObserver(layout).observe(stage);
   if (window.visualViewport) {
     window.visualViewport.addEventListener('resize', layout);
     window.visualViewport.addEventListener('scroll', layout);

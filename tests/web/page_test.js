@@ -397,7 +397,7 @@ async function pressChord(page, chord) {
       await page.close();
     }],
 
-    ['the bar gives a phone the keys it lacks: Enter, Pause and going on, End (twice)', async () => {
+    ['the bar gives a phone the keys it lacks: Enter, Pause and going on, full screen, End (twice)', async () => {
       const page = await touchPage(browser, `${server.address}?program=e2e_keys_program`);
       await h.waitUntil('the keys program', () => page.consoleLines.filter((l) => l.startsWith('tick')).length,
         (ticks) => ticks > 0);
@@ -419,6 +419,14 @@ async function pressChord(page, chord) {
       await tapBar(page, 'bar-pause');
       await h.waitUntil('the program going on', ticks, (n) => n > held + 3);
       h.check(!hits(page).slice(before).some((l) => /^(hit [1-9]|read )/.test(l)), 'the key that ended the pause was read');
+      // Full screen in the frame's proportions, with the bar still there, and back.
+      const fullScreen = () => page.evaluate(() => ({ full: document.fullscreenElement !== null,
+        mode: document.body.dataset.mode, bar: getComputedStyle(document.getElementById('bar')).display }));
+      for (const [full, mode] of [[true, '2'], [false, '0']]) {
+        await tapBar(page, 'bar-full');
+        await h.waitUntil(`full screen ${full}`, fullScreen, (f) => f.full === full && f.mode === mode && f.bar !== 'none',
+          { timeoutMs: 20000, show: JSON.stringify });
+      }
       await tapBar(page, 'bar-end');
       h.check(/again/.test(await barNote(page)), 'End did not ask for a second tap');
       await h.sleep(300);
