@@ -7,7 +7,6 @@
 const gloamPage = (() => {
   const body = document.body;
   const canvas = document.getElementById('screen');
-  const keysLine = document.getElementById('keys');
   const box = document.getElementById('box');
   const end = document.getElementById('end');
   const field = document.getElementById('typing');
@@ -44,7 +43,8 @@ const gloamPage = (() => {
   function setMode(newMode, smooth) {
     mode = newMode;
     body.dataset.mode = String(mode);
-    // Smooth scaling is full screen's only; a window shows the frame's pixels whole.
+    // The player's smooth scaling, which full screen follows (the page itself is smooth only
+    // where the frame does not fit at 1x).
     body.dataset.smooth = String(mode === 0 ? 0 : smooth);
     if (mode !== 0 && !document.fullscreenElement) {
       if (!document.fullscreenEnabled) {
