@@ -38,12 +38,6 @@ const gloamPage = (() => {
   function placed(width, height, smooth) {
     frame = { width, height };
     body.dataset.sampled = smooth ? 'smooth' : 'nearest';
-    // The game shows: now the service worker may fill its cache.
-    if (registerLater) {
-      registerLater = false;
-      const registered = register();
-      if (registered) registered.catch(() => {});
-    }
   }
 
   function setMode(newMode, smooth) {
@@ -258,20 +252,17 @@ const gloamPage = (() => {
   // The service worker keeps the page and the program for playing without a network, and makes
   // the page cross-origin isolated where the host does not (threads need it): on such a host the
   // page loads once more under it.
-  // On an isolated page it registers once the game shows, so that filling its cache does not
-  // hold up the first frame.
-  const register = () => ('serviceWorker' in navigator ?
-    navigator.serviceWorker.register('service_worker.js', { updateViaCache: 'none' }) : null);
-  let registerLater = false;
+  const registered = 'serviceWorker' in navigator ?
+    navigator.serviceWorker.register('service_worker.js', { updateViaCache: 'none' }) : null;
   if (window.crossOriginIsolated) {
     sessionStorage.removeItem('gloamIsolating');
-    registerLater = true;
+    if (registered) registered.catch(() => {});
     if (typeof SharedArrayBuffer === 'undefined') cannotRun('keeps the shared memory of the game\'s threads off');
     else if (!webGlDraws()) cannotRun('draws no WebGL');
     else start();
-  } else if ('serviceWorker' in navigator && !sessionStorage.getItem('gloamIsolating')) {
+  } else if (registered && !sessionStorage.getItem('gloamIsolating')) {
     sessionStorage.setItem('gloamIsolating', '1');
-    register().then((registration) => {
+    registered.then((registration) => {
       if (navigator.serviceWorker.controller) {
         location.reload();
         return;
