@@ -96,6 +96,17 @@ async function tapBar(page, id) {
   await page.tap('#' + id);
 }
 
+// A navigation's end as the tests take it: the document parsed (the canvas is polled after), with
+// room for a loaded machine; a failure names the step.
+const loaded = { waitUntil: 'domcontentloaded', timeout: 90000 };
+async function navigate(step, go) {
+  try {
+    await go();
+  } catch (error) {
+    throw new Error(`${step}: ${error.message}`);
+  }
+}
+
 // The page's sentence of a browser that cannot run the game, once shown.
 function cannotRun(page) {
   return page.evaluate(() => !document.getElementById('cannot-run').hidden &&
@@ -448,14 +459,14 @@ async function pressChord(page, chord) {
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
         await page.setViewport({ width: 1024, height: 768 });
-        await page.goto(site.address);
+        await navigate('the first visit', () => page.goto(site.address, loaded));
         await h.waitForScreen(page, 'the intro', (s) => h.rowReads(s, 7, 'right?'));
         const cached = () => page.evaluate(async () => ({ caches: await caches.keys(),
           controlled: Boolean(navigator.serviceWorker.controller), isolated: window.crossOriginIsolated }));
         const first = await h.waitUntil('the page cached', cached,
           (c) => c.controlled && c.caches.length === 1, { show: JSON.stringify });
         await site.stop();
-        await page.reload();
+        await navigate('the reload without a network', () => page.reload(loaded));
         await h.waitForScreen(page, 'the intro without a network', (s) => h.rowReads(s, 7, 'right?'));
         h.check((await cached()).isolated, 'the page loaded from the cache is not cross-origin isolated');
         await h.screenshot(page, 'offline-intro');
@@ -464,11 +475,11 @@ async function pressChord(page, chord) {
         fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const build = '[^']*'/, "const build = 'newbuild'"));
         fs.appendFileSync(path.join(folder, 'page.js'), '\n// the new build\n');
         site = await h.startServer({ folder, port: site.port });
-        await page.reload();
+        await navigate('the reload of the new build', () => page.reload(loaded));
         await h.waitUntil('the new build cached in place of the old', cached,
           (c) => c.caches.length === 1 && c.caches[0] === 'gloamfiend-newbuild', { show: JSON.stringify });
         await site.stop();
-        await page.reload();
+        await navigate('the reload of the new build without a network', () => page.reload(loaded));
         await h.waitForScreen(page, 'the intro of the new build without a network', (s) => h.rowReads(s, 7, 'right?'));
         const script = await page.evaluate(() => fetch('page.js').then((r) => r.text()));
         h.check(script.includes('// the new build'), 'the page offline is the old build');
