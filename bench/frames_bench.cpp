@@ -11,7 +11,7 @@
 #include "present/mode_switch.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 
 namespace {
@@ -29,8 +29,8 @@ void start_page() {
   for (size_t i = 0; i < page_bytes; ++i) page.pixels[i] = uint8_t((i / 8 + i / 640) % 16);
 }
 
-// The window's part: the newest ready slot becomes shown, older ones free.
-void window_takes() {
+// The front end's part: the newest ready slot becomes shown, older ones free.
+void front_end_takes() {
   std::lock_guard lock(hand_off.frame_slot_lock);
   slot_marks marks;
   for (int i = 0; i < frame_slot_count; ++i) marks[i] = hand_off.frame_slots[i].mark;
@@ -41,7 +41,7 @@ void window_takes() {
 void build_unchanged_page(benchmark::State& state) {
   start_page();
   build_frame();
-  window_takes();
+  front_end_takes();
   for (auto _ : state) build_frame();
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(page_bytes));
 }
@@ -67,7 +67,7 @@ void build_converting(benchmark::State& state) {
       display_surface().pixels[page_bytes / 2] = colour = uint8_t((colour + 1) % 16);
     }
     build_frame();
-    window_takes();
+    front_end_takes();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(frame_bytes));
 }

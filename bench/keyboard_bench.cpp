@@ -10,7 +10,7 @@
 #include "input/key_table.h"
 #include "input/keyboard.h"
 #include "input/rate_limit.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 
 namespace {

@@ -5,6 +5,8 @@ Starts one Xvfb for the window program (gloamfiend) and private tmux servers for
 program (gloamfiend-term, TERM=tmux-256color, UTF-8), and measures, each a median of ROUNDS:
   - CPU seconds over 10 s in the command entry with the clock running, both programs
     (goal: the terminal's at most a tenth of the window's);
+  - the terminal program's CPU seconds and wake-ups a second (every thread's context switches)
+    over 10 s at the intro, a still page;
   - bytes written by the terminal program over the same 10 s (/proc/<pid>/io wchar; every
     byte it writes goes to the terminal), as bytes per second (goal: at most 2 KB/s);
   - a key's latency to the screen: for the window, XTest press to the letter's pixels (as
@@ -69,11 +71,22 @@ def bytes_written(pid):
     return 0
 
 
+def wakeups(pid):
+    return sum(count for _, count in whole_process.thread_wakeups(pid).values())
+
+
 def term_round():
+    """The terminal program's CPU seconds and wake-ups a second at the intro, then its CPU
+    seconds and bytes written a second in the command entry."""
     pane = Pane(TERM_GAME)
     try:
         if not measure_game.wait_until(lambda: pane.row(7).startswith("right?"), 20):
             sys.exit("the terminal's intro never appeared")
+        time.sleep(1.0)
+        cpu_start, wakeups_start = whole_process.cpu_seconds(pane.pid), wakeups(pane.pid)
+        time.sleep(whole_process.SECONDS)
+        still_cpu = whole_process.cpu_seconds(pane.pid) - cpu_start
+        still_wakeups = (wakeups(pane.pid) - wakeups_start) / whole_process.SECONDS
         pane.tmux("send-keys", " ")
         if not measure_game.wait_until(lambda: pane.row(22).startswith(">") and ":" in pane.row(2), 10):
             sys.exit("the terminal's prompt never appeared")
@@ -82,7 +95,7 @@ def term_round():
         time.sleep(whole_process.SECONDS)
         cpu = whole_process.cpu_seconds(pane.pid) - cpu_start
         written = bytes_written(pane.pid) - written_start
-        return cpu, written / whole_process.SECONDS
+        return still_cpu, still_wakeups, cpu, written / whole_process.SECONDS
     finally:
         pane.close()
 
@@ -164,10 +177,12 @@ def main():
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         x = measure_game.X(display, framed=False)
-        window_cpu, term_cpu, term_bytes = [], [], []
+        window_cpu, term_cpu, term_bytes, still_cpu, still_wakeups = [], [], [], [], []
         for _ in range(ROUNDS):
             window_cpu.append(window_round(x, platform, display))
-            cpu, rate = term_round()
+            intro_cpu, intro_wakeups, cpu, rate = term_round()
+            still_cpu.append(intro_cpu)
+            still_wakeups.append(intro_wakeups)
             term_cpu.append(cpu)
             term_bytes.append(rate)
         window_keys = sorted(measure_game.key_latencies(x, platform, display))
@@ -182,6 +197,9 @@ def main():
     print(f"  window {median(window_cpu):.3f} s (rounds {', '.join(f'{v:.3f}' for v in window_cpu)})")
     print(f"  terminal {median(term_cpu):.3f} s (rounds {', '.join(f'{v:.3f}' for v in term_cpu)})")
     print(f"  terminal / window = {median(term_cpu) / max(median(window_cpu), 0.001):.3f} (goal <= 0.1)")
+    print(f"terminal at the intro, a still page: CPU {median(still_cpu):.3f} s "
+          f"(rounds {', '.join(f'{v:.3f}' for v in still_cpu)}), wake-ups {median(still_wakeups):.1f} a second "
+          f"(rounds {', '.join(f'{v:.1f}' for v in still_wakeups)})")
     print(f"terminal output while only the clock changes: median {median(term_bytes):.0f} bytes/s "
           f"(rounds {', '.join(f'{v:.0f}' for v in term_bytes)}; goal <= 2048)")
     print(f"key to screen, window (XTest to pixels): {summary(window_keys)}")

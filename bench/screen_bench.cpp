@@ -11,7 +11,7 @@
 #include "screen/pages.h"
 #include "screen/screen.h"
 #include "screen/text.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 
 namespace {

@@ -17,19 +17,14 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build", "default")
-# shared/ lies beside the checkout; a worktree elsewhere finds it at /work/shared.
-REFERENCE_SOURCE = next(
-    (path for path in (os.path.join(ROOT, "..", "shared", "bench", "ref_presenter.cpp"),
-                       "/work/shared/bench/ref_presenter.cpp") if os.path.exists(path)),
-    None)
+# The reference presenter: the least a freeglut program must do to show a 640x480 page.
+REFERENCE_SOURCE = os.path.join(ROOT, "bench", "reference", "ref_presenter.cpp")
 REFERENCE = os.path.join(BUILD, "ref_presenter")
 PROGRAM = os.path.join(BUILD, "e2e_presentation_program")
 SECONDS = 10
 
 
 def build_reference():
-    if REFERENCE_SOURCE is None:
-        sys.exit("shared/bench/ref_presenter.cpp not found beside the checkout")
     subprocess.run(["g++", "-O2", REFERENCE_SOURCE, "-lglut", "-lGL", "-o", REFERENCE], check=True)
 
 
@@ -38,8 +33,6 @@ def build_windows_reference(build_dir):
     the posix thread model, -O2, static, a GUI program (no console), with the folder's static
     freeglut. Windows' own GL headers stop at OpenGL 1.1, so GL_BGRA comes from the toolchain's
     glext.h, put before the source (the game has it from GLEW)."""
-    if REFERENCE_SOURCE is None:
-        sys.exit("shared/bench/ref_presenter.cpp not found beside the checkout")
     libraries = os.path.join(build_dir, "libraries")
     reference = os.path.join(build_dir, "ref_presenter.exe")
     subprocess.run(["x86_64-w64-mingw32-g++-posix", "-O2", "-static", "-mwindows", "-DFREEGLUT_STATIC",

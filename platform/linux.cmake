@@ -6,3 +6,6 @@ set(GLOAM_PLATFORM_DEFINITIONS "")
 set(GLOAM_FRONT_ENDS window term)
 set(GLOAM_WINDOW_SYSTEM x11)
 set(GLOAM_PACKAGING ${CMAKE_SOURCE_DIR}/cmake/install.cmake)
+# The tests: GoogleTest from the system; each test its own ctest test.
+set(GLOAM_GOOGLETEST_SOURCE "")
+set(GLOAM_TESTS_RUN_WHOLE OFF)

@@ -2,7 +2,7 @@
 // window or a terminal (what a front end knows, such as the keyboard's state, is the front
 // end's: runtime/front_end.h). One line of duty per function. The build links the files of
 // one platform (platform/<name>.cmake names them: posix.cpp, posix_exit.cpp and linux.cpp;
-// posix.cpp and web.cpp; or win32.cpp); tests link tests/fakes/fake_platform.cpp.
+// posix.cpp and web.cpp; or win32.cpp); tests link tests/support/fake_platform.cpp.
 #pragma once
 
 #include <cstdint>

@@ -16,8 +16,11 @@ set(GLOAM_PACKAGING "")
 
 add_compile_options(-pthread -fexceptions)
 add_link_options(-pthread -fexceptions -sPTHREAD_POOL_SIZE=4 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=1)
-# A test program's main() on a worker of its own, so that the threads it starts can be given
-# workers while it waits for them.
+# The tests: GoogleTest built for WebAssembly from Debian's sources; each test binary runs whole
+# under node as one ctest test, with its main() on a worker of its own, so that the threads it
+# starts can be given workers while it waits for them.
+set(GLOAM_GOOGLETEST_SOURCE /usr/src/googletest)
+set(GLOAM_TESTS_RUN_WHOLE ON)
 set(GLOAM_TEST_LINK_OPTIONS -sPROXY_TO_PTHREAD)
 
 # emcc's JavaScript tools take their parser from Debian's node modules, which a node from

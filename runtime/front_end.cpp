@@ -6,7 +6,7 @@
 namespace front_end {
 
 held_frame take_frame() {
-  const window_take take = take_frame_for_window();
+  const frame_take take = take_frame_from_slots();
   if (take.taken < 0) return {};
   // The slot is now marked shown: its pixels are the front end's until its next take.
   const frame_slot& slot = hand_off.frame_slots[static_cast<size_t>(take.taken)];
@@ -16,14 +16,6 @@ held_frame take_frame() {
 
 row_set held_frame::rows_since(int64_t held) const {
   return slot ? ::rows_since(*slot, held) : row_set{};
-}
-
-bool newer_frame_waits() {
-  return ::newer_frame_waits();
-}
-
-int64_t last_built_number() {
-  return hand_off.last_built_number.load();
 }
 
 bool program_paused() {

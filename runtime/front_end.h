@@ -18,23 +18,30 @@
 //                           the codes' names); keys_down (input/keys_down.h) keeps one press
 //                           and one release per key for a key source that repeats or loses them.
 //   hand_full_screen_to     where Alt+Enter goes: a front end with full screen names its switch
-//                           (input/keyboard.h); without one Alt+Enter does nothing.
+//                           (input/keyboard.h), which steps the presentation core's cycle
+//                           (fullscreen_switch); without one Alt+Enter does nothing.
 //   request_close           the user asked to close the game.
+//   tell_of_new_frames      the one way a front end learns of a new frame (present/frames.h):
+//                           it names a waker, which every build that made a new frame calls on
+//                           the building thread. A loop that can wait sleeps until it (the
+//                           terminal's poll, the browser's page thread); the window's redraw
+//                           tick, every 16 ms, looks at what it noted.
 //   take_frame              the newest frame, a value the front end holds until it takes the
-//                           next, with the rows in which it differs from a frame taken before;
-//                           newer_frame_waits or last_built_number tell a loop when to look,
-//                           or tell_of_new_frames names a wake-up for a loop that sleeps.
-//   ask_for_new_frame       the picture changed size or place: the next build is whole.
+//                           next, with the rows in which it differs from a frame taken before.
+//   ask_for_new_frame       the picture changed size or place: the next build is whole (the
+//                           full-screen switch asks for it itself).
 //   program_paused          Pause holds the game: the front end keeps the picture it shows.
 //   the box queue           runtime/box_queue.h: message_box for a front end whose loop cannot
 //                           block; its loop takes the box and answers it.
 // and, as every floor may, the operating-system services of platform/platform.h and the game's
-// font (screen/font.h). A front end with a window of its own keeps it at the frame's size and
-// cycles full screen with window/window_state.h (the window front end's pure part).
+// font (screen/font.h). A front end that shows pixels places the frame on its window or page,
+// and cycles full screen with Alt+Enter, through the presentation core: present/placement.h
+// and present/full_screen.h.
 //
-// A new front end is a folder with a CMakeLists.txt of its own (its library, and its program
-// through gloam_add_game_program), a line in cmake/floors.txt, and its name in GLOAM_FRONT_ENDS
-// of each platform that has it (platform/<name>.cmake).
+// A new front end is a folder with a CMakeLists.txt of its own (its pure part gloam_<name>_pure,
+// its library, its program through gloam_add_game_program, and gloam_link_<name>_program for the
+// test programs), a line in cmake/floors.txt, its name in GLOAM_FRONT_ENDS of each platform that
+// has it (platform/<name>.cmake), and its tests in tests/<name>/ and tests/unit/<name>/.
 #pragma once
 
 #include <cstdint>
@@ -92,11 +99,6 @@ struct held_frame {
 // The newest frame: a newer one when one is ready, else the one already held. Front end's
 // thread only.
 held_frame take_frame();
-// Whether a frame newer than the one held is ready to take. Front end's thread.
-bool newer_frame_waits();
-// The number of the last build, whether it made a frame or found the page unchanged: a loop
-// that polls takes a frame only when it has moved. Any thread.
-int64_t last_built_number();
 
 // Whether Pause holds the game now: the front end keeps the picture it shows until it ends.
 // Any thread.

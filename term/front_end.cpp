@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,8 +28,8 @@
 
 namespace {
 
-// How long the loop sleeps when neither a key, a signal nor a box wakes it: the longest a new
-// frame waits before it is shown.
+// How often the loop looks when nothing can wake it: without the wake pipe (which could not be
+// made), and after the terminal hung up.
 constexpr int frame_poll_ms = 16;
 constexpr int least_rows = 12, least_columns = 80;
 
@@ -50,6 +51,16 @@ void on_signal(int number) {
 
 void wake_loop() {
   on_signal(0);
+}
+
+// A build made a new frame since the loop last looked. Written: note_new_frame (the building
+// thread) sets it and wakes the loop, the loop takes it. It starts set, for what was built
+// before the loop began.
+std::atomic<bool> frame_news{true};
+
+void note_new_frame() {
+  frame_news = true;
+  wake_loop();
 }
 
 void watch_signals() {
@@ -77,7 +88,10 @@ class terminal_view {
     resize();
     for (;;) {
       pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
-      poll(watched, signal_pipe[0] >= 0 ? 2 : 1, frame_poll_ms);
+      // Keys, and through the wake pipe signals, boxes and new frames, end the poll: nothing
+      // else needs looking at.
+      const bool pipe_open = signal_pipe[0] >= 0;
+      poll(watched, pipe_open ? 2 : 1, pipe_open ? -1 : frame_poll_ms);
       if (watched[1].revents & POLLIN) take_signals();
       // A terminal that went away (its connection dropped) ends the game as a close would.
       if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
@@ -189,10 +203,7 @@ class terminal_view {
 
   void show_frame() {
     // During a pause the terminal keeps the picture it has, as the window does.
-    if (front_end::program_paused()) return;
-    const int64_t built = front_end::last_built_number();
-    if (built == last_built_) return;
-    last_built_ = built;
+    if (front_end::program_paused() || !frame_news.exchange(false)) return;
     const front_end::held_frame frame = front_end::take_frame();
     if (!frame.pixels || !frame.is_new) return;
     const int rows_before = cells_.rows();
@@ -287,8 +298,7 @@ class terminal_view {
   std::vector<int> lines_;        // the page row shown on each line of the terminal
   std::vector<int> line_of_row_;  // the line of each page row, -1 when not shown
   text_place text_end_;           // after the last text of the lowest row that has any
-  int64_t last_built_ = -1;
-  int64_t read_number_ = 0;  // the number of the frame cells_ last read
+  int64_t read_number_ = 0;       // the number of the frame cells_ last read
   bool fits_ = false;
   bool dirty_ = false;
   bool box_shown_ = false;
@@ -330,6 +340,7 @@ void prepare(int, char**) {
 void run(int, char**) {
   // Alt+Enter's full screen means nothing in a terminal: no switch is handed over.
   set_box_waker(wake_loop);
+  tell_of_new_frames(note_new_frame);
   boxes_ready(true);
   terminal_view view;
   view.run();

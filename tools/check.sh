@@ -46,7 +46,7 @@ for preset in asan tsan; do
   run_ctest --test-dir "build/$preset" -j "$jobs" -L 'unit|headless'
 done
 
-# After the default build: its e2e_tests drive the Windows programs under wine.
+# After the default build: its window_tests drive the Windows programs under wine.
 step "windows build: unit and headless tests under wine, end-to-end tests of the .exe under wine, the zip"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"

@@ -36,7 +36,7 @@ debian_mirror() {
 step "the driver that plays the installed game"
 cmake --preset default >/dev/null
 cmake --build --preset default --target e2e_installed_game
-driver=build/default/tests/e2e/e2e_installed_game
+driver=build/default/tests/window/e2e_installed_game
 
 step "the package"
 deb=$(tools/package.sh "$work/package" | tee /dev/stderr | tail -n 1)

@@ -1,13 +1,14 @@
 #include "web/canvas.h"
 
-#include "web/page_fit.h"
-
 #include <GLES2/gl2.h>
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+
+#include "present/placement.h"
 
 namespace {
 
@@ -37,6 +38,12 @@ GLuint compile(GLenum kind, const char* source) {
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
   return shader;
+}
+
+// Whole device pixels of a length in CSS pixels, rounded down (a hair of slack for the float's
+// error): the canvas never reaches past the room.
+int32_t device_pixels(double css_pixels, double pixel_ratio) {
+  return static_cast<int32_t>(std::floor(css_pixels * pixel_ratio + 1e-6));
 }
 
 }  // namespace
@@ -74,7 +81,7 @@ bool open_canvas() {
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   // Frames of any size (not powers of two) need clamping and no mipmaps in WebGL 1; the filter
-  // follows the canvas's place (lay_out_canvas).
+  // follows the canvas's place (place_canvas).
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -99,17 +106,21 @@ void draw_frame(const uint32_t* pixels, int32_t width, int32_t height, row_band 
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void lay_out_canvas(double room_width, double room_height, double pixel_ratio, int mode, bool smooth) {
-  if (texture_width == 0) return;
-  const page_fit fit =
-      fit_page(room_width, room_height, pixel_ratio, texture_width, texture_height, mode, smooth);
+void place_canvas(double room_width, double room_height, double pixel_ratio, int32_t mode,
+                  bool smooth_scaling) {
+  const int32_t target_w = device_pixels(room_width, pixel_ratio);
+  const int32_t target_h = device_pixels(room_height, pixel_ratio);
+  if (texture_width == 0 || target_w <= 0 || target_h <= 0) return;
+  const placement p = place_frame(target_w, target_h, texture_width, texture_height, mode, smooth_scaling,
+                                  window_fit::whole_factor, static_cast<float>(pixel_ratio));
+  const int32_t width = p.x1 - p.x0 + 1, height = p.y1 - p.y0 + 1;
   // Sizing the canvas's pixels clears them: the frame is drawn again into the new ones.
-  emscripten_set_canvas_element_size("#screen", fit.pixel_width, fit.pixel_height);
-  emscripten_set_element_css_size("#screen", fit.css_width, fit.css_height);
-  glViewport(0, 0, fit.pixel_width, fit.pixel_height);
-  const GLint filter = fit.smooth ? GL_LINEAR : GL_NEAREST;
+  emscripten_set_canvas_element_size("#screen", width, height);
+  glViewport(0, 0, width, height);
+  const GLint filter = p.smooth ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-  EM_ASM({ gloamPage.placed($0, $1, $2); }, texture_width, texture_height, fit.smooth ? 1 : 0);
+  EM_ASM({ gloamPage.placeCanvas($0, $1, $2, $3, $4, $5, $6); }, p.x0 / pixel_ratio, p.y0 / pixel_ratio,
+         width / pixel_ratio, height / pixel_ratio, texture_width, texture_height, p.smooth ? 1 : 0);
 }

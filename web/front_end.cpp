@@ -7,8 +7,9 @@
 // as the key events report them; text that a soft keyboard, dictation or an input method types
 // into the page's text field, as the keys that type it; the page's bar of the keys a phone
 // lacks (Enter, Pause, Ctrl+Break, full screen) and the time left read from the clock row;
-// full screen in the same five steps as the window; boxes over the canvas; the close on
-// leaving the page; the end and traps shown by the page.
+// full screen in the same five steps as the window, the canvas placed by the same rules (in
+// any viewport: whole factors of the device's pixels from 1x up, smooth below); boxes over the
+// canvas; the close on leaving the page; the end and traps shown by the page.
 // Does not support: the modifiers' and Scroll Lock's state before the first key event (a page
 // learns the keyboard only from its events); the program's path and working directory.
 #include "runtime/front_end.h"
@@ -20,10 +21,10 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 
 #include "platform/platform.h"
+#include "present/full_screen.h"
 #include "runtime/box_queue.h"
 #include "screen/text_view.h"
 #include "web/box.h"
@@ -52,24 +53,18 @@ void note_lock_state() {
   num_lock_on = (locks & 2) != 0;
 }
 
-// Full screen as the window cycles it with Alt+Enter: the page (0), then stretched sharp and
-// smooth, then proportions kept sharp and smooth (1 stretched, 2 kept), and back. Page's
-// thread (press_key calls the switch on the key handler's thread).
-struct page_mode {
-  int mode;
-  bool smooth;
-};
-constexpr page_mode page_modes[] = {{0, false}, {1, false}, {1, true}, {2, false}, {2, true}};
-int page_step = 0;
-
+// The page's full-screen mode as the presentation core has it: the page goes in or out of full
+// screen and lays the canvas out again, asking gloam_place_canvas where and how smooth. Page's
+// thread.
 void show_page_mode() {
-  const page_mode shown = page_modes[page_step];
-  EM_ASM({ gloamPage.setMode($0, $1); }, shown.mode, shown.smooth ? 1 : 0);
+  EM_ASM({ gloamPage.setMode($0); }, full_screen.mode.load());
 }
 
-// Alt+Enter, inside the key's handler, where the browser allows full screen.
+// Alt+Enter, inside the key's handler, where the browser allows full screen: the page carries
+// the step out at once.
 void switch_full_screen() {
-  page_step = (page_step + 1) % static_cast<int>(std::size(page_modes));
+  fullscreen_switch();
+  carry_out_fullscreen_request();
   show_page_mode();
 }
 
@@ -184,7 +179,8 @@ EMSCRIPTEN_KEEPALIVE void gloam_request_close() {
 
 // The browser left full screen by itself (the player pressed Escape or left the page).
 EMSCRIPTEN_KEEPALIVE void gloam_left_full_screen() {
-  page_step = 0;
+  full_screen.request = fullscreen_none;
+  full_screen.mode = fullscreen_off;
   show_page_mode();
 }
 
@@ -214,18 +210,18 @@ EMSCRIPTEN_KEEPALIVE void gloam_bar_key(int which) {
   look();
 }
 
-// The room the page has for the canvas now (CSS pixels) and the device's pixels per CSS pixel:
-// the canvas is placed there for the mode of full screen in force.
-EMSCRIPTEN_KEEPALIVE void gloam_layout(double width, double height, double pixel_ratio) {
-  const page_mode now = page_modes[page_step];
-  lay_out_canvas(width, height, pixel_ratio, now.mode, now.smooth);
+// Where the canvas lies in the page's room for it (the stage, room_width x room_height CSS
+// pixels, pixel_ratio device pixels each) in the full-screen mode in force: the canvas takes
+// the device's pixels it covers and the page its place.
+EMSCRIPTEN_KEEPALIVE void gloam_place_canvas(double room_width, double room_height, double pixel_ratio) {
+  place_canvas(room_width, room_height, pixel_ratio, full_screen.mode.load(),
+               full_screen.smooth_scaling.load());
 }
 
-// The bar's full-screen button: full screen in the frame's proportions, smooth (a phone's
-// screen seldom holds a whole number of the frame's pixels), or back to the page.
+// The bar's full-screen button, in one press: in, in the frame's proportions, smooth, or out.
 EMSCRIPTEN_KEEPALIVE void gloam_full_screen_button() {
-  constexpr int kept_smooth = 4;
-  page_step = page_step == 0 ? kept_smooth : 0;
+  fullscreen_toggle();
+  carry_out_fullscreen_request();
   show_page_mode();
 }
 

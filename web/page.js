@@ -7,6 +7,7 @@
 const gloamPage = (() => {
   const body = document.body;
   const canvas = document.getElementById('screen');
+  const stage = document.getElementById('stage');
   const box = document.getElementById('box');
   const end = document.getElementById('end');
   const field = document.getElementById('typing');
@@ -21,8 +22,9 @@ const gloamPage = (() => {
   let criticalShown = false;
 
   // The page keeps to the visual viewport, what a soft keyboard or the browser's own bars leave
-  // in view; the program places the canvas in the room the stage has there (page_fit).
-  const stage = document.getElementById('stage');
+  // in view. The canvas's place in the stage, the room the page gives it there, is the
+  // program's answer (placeCanvas) by the rules the window places its frame by, in the
+  // full-screen mode in force and the device's pixels; black around it.
   let frame = null;
   function layout() {
     const view = window.visualViewport;
@@ -31,21 +33,24 @@ const gloamPage = (() => {
       body.style.transform = `translate(${view.offsetLeft}px, ${view.offsetTop}px)`;
     }
     if (body.dataset.running === '1') {
-      Module._gloam_layout(stage.clientWidth, stage.clientHeight, window.devicePixelRatio || 1);
+      Module._gloam_place_canvas(stage.clientWidth, stage.clientHeight, window.devicePixelRatio || 1);
     }
   }
-  // The program placed the canvas for a frame of this size.
-  function placed(width, height, smooth) {
-    frame = { width, height };
-    body.dataset.sampled = smooth ? 'smooth' : 'nearest';
+
+  // The canvas's place and size in CSS pixels, for a frame of frameWidth x frameHeight sampled
+  // smooth or to the nearest pixel into the device's pixels it covers.
+  function placeCanvas(x, y, width, height, frameWidth, frameHeight, smooth) {
+    canvas.style.left = x + 'px';
+    canvas.style.top = y + 'px';
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    frame = { width: frameWidth, height: frameHeight };
+    body.dataset.smooth = String(smooth);
   }
 
-  function setMode(newMode, smooth) {
+  function setMode(newMode) {
     mode = newMode;
     body.dataset.mode = String(mode);
-    // The player's smooth scaling, which full screen follows (the page itself is smooth only
-    // where the frame does not fit at 1x).
-    body.dataset.smooth = String(mode === 0 ? 0 : smooth);
     if (mode !== 0 && !document.fullscreenElement) {
       if (!document.fullscreenEnabled) {
         say('This browser has no full screen for a page: add the game to the home screen to play it full screen.');
@@ -281,6 +286,6 @@ const gloamPage = (() => {
     canvas.focus();
   }
 
-  return { setMode, showBox, hideBox, layout, placed, frameSize: () => frame, started, showPaused, showTimeLeft,
+  return { setMode, placeCanvas, showBox, hideBox, layout, frameSize: () => frame, started, showPaused, showTimeLeft,
     fieldValue: () => field.value, emptyField: () => { field.value = ''; } };
 })();

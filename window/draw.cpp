@@ -4,13 +4,14 @@
 // glew.h must come before the GL headers that freeglut pulls in.
 #include <GL/freeglut.h>
 
+#include <atomic>
 #include <cmath>
 
 #include "runtime/front_end.h"
 #include "window/renderer.h"
 #include "window/window.h"
-#include "window/window_hooks.h"
 #include "window/window_state.h"
+#include "window/window_system.h"
 
 namespace {
 
@@ -32,6 +33,11 @@ bool drawing = false;
 // freeglut's number of the game window, noted by draw_window; 0 before the first drawing.
 int game_window = 0;
 
+// A build made a new frame since the redraw tick last looked. Written: note_new_frame (the
+// building thread) sets it, the redraw tick takes it. It starts set, for what was built before
+// the window began to listen.
+std::atomic<bool> frame_news{true};
+
 // The window rectangle that frame pixels (fx0, fy0)-(fx1, fy1) cover under the placement.
 window_rect map_frame_rect(const placement& p, int32_t fx0, int32_t fy0, int32_t fx1, int32_t fy1) {
   window_rect r;
@@ -46,13 +52,13 @@ window_rect map_frame_rect(const placement& p, int32_t fx0, int32_t fy0, int32_t
 
 void carry_out(const window_actions& actions, int32_t frame_w, int32_t frame_h) {
   if (actions.leave_fullscreen) {
-    leave_full_screen(frame_w, frame_h);
+    window_system::leave_full_screen(frame_w, frame_h);
     glutPostRedisplay();
   } else if (actions.reshape_to_frame) {
     glutReshapeWindow(frame_w, frame_h);
     glutPostRedisplay();
   }
-  if (actions.enter_fullscreen) enter_full_screen();
+  if (actions.enter_fullscreen) window_system::enter_full_screen();
 }
 
 // Whether a frame of width x height covers the whole window pixel for pixel, as placed now.
@@ -90,7 +96,7 @@ bool rows_can_be_presented() {
 // fit goes to draw_window, which takes the same frame and paints the whole window.
 void present_changed_rows() {
   if (glutGetWindow() != game_window) glutSetWindow(game_window);
-  if (!window_presents_rows()) {
+  if (!window_system::window_presents_rows()) {
     glutPostRedisplay();
     return;
   }
@@ -113,28 +119,32 @@ void present_changed_rows() {
                       band.first, frame.width - 1, band.last);
   }
   draw_quad_batch();
-  for (const row_band& band : rows) present_window_rows(band, frame.width, frame.height);
+  for (const row_band& band : rows) window_system::present_window_rows(band, frame.width, frame.height);
   front_buffer_number = back_buffer_number = frame.number;
 }
 
 }  // namespace
 
-// Looks about every 16 ms for something to draw: a frame newer than the one shown, a
-// full-screen request, a new window size. A build that made no frame (the page had not
+// Looks about every 16 ms for something to draw: a frame newer than the one shown (noted by
+// note_new_frame), a full-screen request, a new window size. A build that made no frame (the page had not
 // changed) draws nothing: the window keeps its picture, and freeglut calls draw_window at
 // once for an expose. A newer frame on a window that shows the frame before it pixel for pixel
 // is presented here by its changed rows; anything else asks freeglut for draw_window. The tick
 // is a pause of 4 ms and a timer of 12 ms taken as one timer of 16 ms: the same spacing with
 // one wake-up of the window thread instead of two.
 void redraw_tick(int) {
-  window_hooks::follow_keymap_changes();
-  const bool newer_frame = front_end::newer_frame_waits();
+  window_system::follow_keymap_changes();
+  const bool newer_frame = frame_news.exchange(false);
   if (newer_frame && rows_can_be_presented()) {
     present_changed_rows();
   } else if (window_needs_drawing(newer_frame)) {
     glutPostRedisplay();
   }
   glutTimerFunc(1000 / 60, redraw_tick, 0);
+}
+
+void note_new_frame() {
+  frame_news = true;
 }
 
 void draw_window() {
@@ -152,7 +162,7 @@ void draw_window() {
   // The window system is asked only while the window's size differs from the frame's.
   window_side.held_by_manager =
       (window_side.window_width != frame.width || window_side.window_height != frame.height) &&
-      window_held_by_manager();
+      window_system::window_held_by_manager();
   carry_out(plan_window(frame.width, frame.height), frame.width, frame.height);
   const placement& dest = window_side.dest;
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "present/full_screen.h"
 #include "window/window.h"
-#include "window/window_hooks.h"
 #include "window/window_identity.h"
-#include "window/window_state.h"
+#include "window/window_system.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ void run(int argc, char** argv) {
   glutInitErrorFunc(on_freeglut_error);
   glutInitWarningFunc(on_freeglut_warning);
   glutInit(&argc, argv);
-  window_hooks::watch_display_connection();
+  window_system::watch_display_connection();
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
   glutInitWindowSize(640, 400);
   if (!glutGet(GLUT_DISPLAY_MODE_POSSIBLE)) {
@@ -71,14 +71,15 @@ void run(int argc, char** argv) {
   glutCreateWindow("Untitled");
   window_created = true;
   // Creating the window's GL context may have put the GL library's handlers in place.
-  window_hooks::watch_display_connection();
+  window_system::watch_display_connection();
   // At once, before anything else reads events: a close request that reached freeglut would
   // make it end the process under the running threads.
   // Alt+Enter's press goes on to the full-screen switch.
   hand_full_screen_to(fullscreen_switch);
-  window_hooks::watch_current_window({request_close, [](int32_t code) { press_key(code); }, release_key});
+  tell_of_new_frames(note_new_frame);
+  window_system::watch_current_window({request_close, [](int32_t code) { press_key(code); }, release_key});
   const std::vector<uint32_t> icon = window_icon_property();
-  window_hooks::name_current_window({window_instance, window_class, icon.data(), icon.size()});
+  window_system::name_current_window({window_instance, window_class, icon.data(), icon.size()});
 
   const GLenum glew_status = glewInit();
   if (glew_status != GLEW_OK) {

@@ -46,12 +46,3 @@ void draw_quad_batch();
 
 // After a reshape: the next drawing sets the projection up for the new size.
 void forget_projection();
-
-// Presenting part of the window: copying rows of the back buffer to the front buffer without a
-// swap, which leaves the back buffer as it was. Only where the window system offers it
-// (GLX_MESA_copy_sub_buffer on X11; nothing on Windows), looked up once the window's GL context
-// is current. Window thread, with the game window's context current.
-bool window_presents_rows();
-// Copies the rows (top-left origin, inclusive) of a width x height window's back buffer to the
-// front buffer. Only when window_presents_rows().
-void present_window_rows(row_band rows, int32_t width, int32_t height);

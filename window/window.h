@@ -10,7 +10,8 @@
 // size unless the desktop holds it maximised or tiled); a display without a double-buffered
 // RGBA mode with depth (exit code 1).
 //
-// Its pieces: freeglut callbacks and the renderer's one start-up fact. Window thread only.
+// Its pieces: freeglut callbacks and the renderer's one start-up fact, all on every window
+// system; what each window system fills is in window/window_system.h. Window thread only.
 #pragma once
 
 #include <cstdint>
@@ -20,14 +21,9 @@ void draw_window();
 void redraw_tick(int value);
 void on_reshape(int width, int height);
 
-// Full screen on the monitor that holds most of the window: through the window manager where
-// one takes full-screen requests, by moving and resizing the window to the monitor otherwise.
-void enter_full_screen();
-// Back to a window of width x height, where it was before full screen.
-void leave_full_screen(int width, int height);
-// Whether the window system keeps the window at its size: maximised (or tiled) by the window
-// manager, so that a size asked for would not be taken.
-bool window_held_by_manager();
+// The window's waker for new frames (tell_of_new_frames): notes a new frame for the next redraw
+// tick. Any thread.
+void note_new_frame();
 
 // Whether the GL_EXT_framebuffer_object extension was found at start-up.
 bool window_has_framebuffer_object();

@@ -1,30 +1,14 @@
-// Window-side presentation state that needs no OpenGL: the full-screen cycle, the
-// destination rectangle, the window and frame sizes and the decisions draw_window makes
-// on them. The window layer carries the decisions out with freeglut and OpenGL.
+// Window-side presentation state that needs no OpenGL: the window and frame sizes, the frame's
+// place in the window, and the decisions draw_window makes on them, with the full-screen mode
+// the presentation core keeps (present/full_screen.h). The window layer carries the decisions
+// out with freeglut and OpenGL.
 //
-// THREADING: everything here belongs to the window thread (draw_window, on_reshape, the
-// full-screen switch), except where a field says otherwise.
+// THREADING: everything here belongs to the window thread (draw_window, on_reshape).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
-// fullscreen_request / fullscreen_mode values.
-constexpr int32_t fullscreen_none = -1;  // request only: nothing asked
-constexpr int32_t fullscreen_off = 0;    // a window
-constexpr int32_t fullscreen_stretched = 1;
-constexpr int32_t fullscreen_kept = 2;  // full screen, frame proportions kept
-
-// bar_mode values: where the black bars lie beside a frame kept in proportion.
-enum bar_mode_value : int32_t { bars_none = 0, bars_left_right = 1, bars_above_below = 2 };
-
-// Where the frame lands in the window. x1, y1 inclusive.
-struct placement {
-  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  float scale_x = 1, scale_y = 1;
-  bar_mode_value bar_mode = bars_none;
-  bool smooth = false;  // linear filtering instead of nearest pixel
-};
+#include "present/placement.h"
 
 // Every field starts at the value its member gives it.
 struct window_state {
@@ -40,13 +24,7 @@ struct window_state {
   // no size is asked for, and the frame is drawn whole in it, proportions kept, centred.
   // Written by the window layer before each plan_window.
   bool held_by_manager = false;
-  // Written: the full-screen switch (press_key on the window thread) and draw_window, which
-  // carries a request out and sets it back to none. Atomic because press_key may run on
-  // other threads for other keys; Alt+Enter comes only from the window's key callbacks.
-  std::atomic<int32_t> fullscreen_request{fullscreen_none};
-  std::atomic<int32_t> fullscreen_mode{fullscreen_off};  // the mode in force
-  std::atomic<bool> smooth_scaling{false};               // linear filtering in full screen
-  placement dest;                                        // dest_rect, scales and bar_mode
+  placement dest;  // dest_rect, scales and bar_mode
 };
 
 extern window_state window_side;
@@ -54,22 +32,6 @@ extern window_state window_side;
 // Puts the window-side state back to its start values. Start-up and tests only, while no other
 // thread runs.
 void window_state_start();
-
-// One Alt+Enter step of the cycle window -> stretched sharp -> stretched smooth -> kept
-// sharp -> kept smooth -> window, from the pending request (or the mode in force when none
-// is pending). request is fullscreen_none when the step lands on the mode in force.
-struct fullscreen_step {
-  int32_t request = fullscreen_none;
-  bool smooth = false;
-};
-fullscreen_step next_fullscreen_step(int32_t request, int32_t mode, bool smooth);
-
-// Alt+Enter: applies next_fullscreen_step and asks the next build for a new frame.
-void fullscreen_switch();
-
-// Where a frame of frame_w x frame_h lands in a window of window_w x window_h.
-placement place_frame(int32_t window_w, int32_t window_h, int32_t frame_w, int32_t frame_h, int32_t mode,
-                      bool smooth_scaling);
 
 // Whether the window has anything new to draw: a frame newer than the one shown (newer_frame),
 // a full-screen request, a reshape, or a size asked for that has not come (drawing asks for it

@@ -22,7 +22,7 @@
 
 #include "base/checkpoint.h"
 #include "screen/screen.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 
 namespace {
 

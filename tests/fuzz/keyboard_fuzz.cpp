@@ -22,7 +22,7 @@
 #include "input/key_queues.h"
 #include "input/key_reads.h"
 #include "input/keyboard.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 
 namespace {
 

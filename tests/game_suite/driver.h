@@ -1,9 +1,10 @@
 // The game's scenarios are written once and played through a driver, one per front end: the
-// headless runtime, the window (the real gloamfiend under its own Xvfb) and the terminal (the
-// real gloamfiend-term in tmux). A driver starts the game as its front end runs it, presses keys
-// as the player does, reads the screen back as the 80x30 grid of the screen decoder and reports
-// the exit code. Everything else a scenario needs (waiting for a row, walking to the car, the
-// endings) is written once over this interface in played_game.h.
+// headless runtime (tests/headless/), the window (tests/window/: the real gloamfiend under its
+// own Xvfb), the terminal (tests/term/: the real gloamfiend-term in tmux) and the browser
+// (tests/web/: the game's page in headless Chromium). A driver starts the game as its front
+// end runs it, presses keys as the player does, reads the screen back as the 80x30 grid of the
+// screen decoder and reports the exit code. Everything else a scenario needs (waiting for a
+// row, walking to the car, the endings) is written once over this interface in played_game.h.
 //
 // A new front end adds one short file: a class implementing game_driver, a driver_kind that
 // starts it, and in its test binary (macros of game_suite.h)

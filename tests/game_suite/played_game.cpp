@@ -6,21 +6,9 @@
 #include <thread>
 
 #include "tests/game_suite/game_suite.h"
+#include "tests/support/poll_until.h"
 
 namespace {
-
-// Polls condition every 5 ms until it holds; false after timeout_ms.
-template <typename Condition>
-bool poll_until(Condition condition, int timeout_ms) {
-  // Real time: a screen read is slow under the sanitizers and in a window, so counting polls
-  // would stretch the time-out.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 std::string upper_cased(std::string_view text) {
   std::string upper;

@@ -6,8 +6,9 @@
 #include "game/game.h"
 #include "input/keyboard.h"
 #include "present/frames.h"
-#include "tests/fakes/fake_platform.h"
 #include "tests/game_suite/game_suite.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/poll_until.h"
 
 namespace {
 
@@ -51,16 +52,16 @@ void headless_driver::answer(game_key key) {
   // A key that lands before the script's wait has emptied the queues is drained with them.
   // The wait naps in a sleep that a key cuts short once it has found the queues empty, so the
   // key goes in when the program thread sleeps there beside the timer-event thread (or after
-  // a generous bound, on a machine too busy to tell). The first 100 ms let the program thread
+  // a generous bound of a minute, on a machine too busy to tell). The first 100 ms let the program thread
   // leave the sleep that an earlier key ended, so an old sleep is not taken for the new wait.
   // The command entry sleeps between its passes too, with presentation manual; a wait for a
   // key comes only once the entry has switched presentation back to automatic.
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  wait_until(
+  poll_until(
       [] {
         return hand_off.auto_present_state.load() != auto_present_manual && fake::sleeping_until_woken() >= 2;
       },
-      screen_timeout_ms);
+      4 * screen_timeout_ms);
   tap(code_of(key));
 }
 

@@ -3,9 +3,9 @@
 // midnight.
 #include <gtest/gtest.h>
 
-#include "tests/fakes/fake_platform.h"
 #include "tests/game_suite/played_game.h"
 #include "tests/headless/headless_driver.h"
+#include "tests/support/fake_platform.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "screen/screen.h"
 #include "tests/game_suite/played_game.h"
 #include "tests/headless/headless_driver.h"
+#include "tests/support/poll_until.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(ProgramEnd, PromptsOnTheBottomRowAloneAndEndsAfterOneKey) {
   EXPECT_EQ(grid.at(30, 1).bg, 1);
   EXPECT_EQ(grid.at(30, 80).bg, 1);
   // The prompt is presented even though the script had taken presentation manual.
-  EXPECT_TRUE(wait_until([] { return hand_off.auto_present_state.load() == auto_present_automatic; },
+  EXPECT_TRUE(poll_until([] { return hand_off.auto_present_state.load() == auto_present_automatic; },
                          screen_timeout_ms));
 
   EXPECT_FALSE(runtime.wait_for_exit(300));

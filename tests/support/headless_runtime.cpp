@@ -7,7 +7,8 @@
 #include "present/frames.h"
 #include "runtime/front_end.h"
 #include "screen/screen.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/poll_until.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ headless_runtime::~headless_runtime() {
 }
 
 bool headless_runtime::wait_for_exit(int timeout_ms) {
-  return wait_until([] { return fake::process_ended(); }, timeout_ms);
+  return poll_until([] { return fake::process_ended(); }, timeout_ms);
 }
 
 int headless_runtime::exit_code() const {

@@ -27,13 +27,3 @@ class headless_runtime {
  private:
   std::thread program_, timer_, housekeeping_;
 };
-
-// Polls condition every millisecond until it holds; false after timeout_ms.
-template <typename Condition>
-bool wait_until(Condition condition, int timeout_ms) {
-  for (int waited = 0; waited < timeout_ms; ++waited) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return condition();
-}

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/poll_until.h"
 #include "tests/term/terminal_driver.h"
 
 namespace {

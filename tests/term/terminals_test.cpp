@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/poll_until.h"
 #include "tests/term/terminal_driver.h"
 
 namespace {

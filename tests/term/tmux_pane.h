@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/pane_decoder.h"
+#include "tests/support/poll_until.h"
 
 namespace term_e2e {
 
@@ -63,15 +64,6 @@ class tmux_pane {
   std::string folder_, socket_;
 };
 
-// Polls condition every 20 ms until it holds; false after timeout_ms.
-template <typename Condition>
-bool poll_until(Condition condition, int timeout_ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return condition();
-}
+using ::poll_until;
 
 }  // namespace term_e2e

@@ -47,7 +47,7 @@ class CheckIncludes(unittest.TestCase):
     def test_a_planted_include_against_the_floors_fails_and_names_its_line(self):
         cases = [
             ("up a floor", "base/flags.h", "screen/screen.h"),
-            ("input back into the window placement", "input/keyboard.cpp", "window/window_state.h"),
+            ("input back into the frame's placement", "input/keyboard.cpp", "present/placement.h"),
             ("screen back into the frame builder", "screen/pages.cpp", "present/frames.h"),
             ("across the floor from screen to input", "screen/print.cpp", "input/keyboard.h"),
             ("platform into the core", "platform/linux.cpp", "base/flags.h"),
@@ -55,6 +55,7 @@ class CheckIncludes(unittest.TestCase):
             ("the game into a front end", "game/main.cpp", "window/window.h"),
             ("across front ends", "window/front_end.cpp", "term/term.h"),
             ("across front ends, the other way", "term/term.cpp", "window/window.h"),
+            ("from a window system into the web front end", "window/x11/key_watch.cpp", "web/web_keys.h"),
         ]
         for name, file, include in cases:
             with self.subTest(name):
@@ -64,7 +65,7 @@ class CheckIncludes(unittest.TestCase):
 
     def test_tests_and_system_headers_are_not_floors(self):
         result = self.check_planted([
-            ("tests/unit/keyboard_test.cpp", '#include "window/window_keys.h"'),
+            ("tests/unit/keyboard_test.cpp", '#include "window/x11/keysym_codes.h"'),
             ("base/flags.h", "#include <screen/screen.h>"),
         ])
         self.assertEqual(result.returncode, 0, result.stdout)

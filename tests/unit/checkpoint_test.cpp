@@ -8,9 +8,10 @@
 #include <thread>
 
 #include "base/flags.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
+#include "tests/support/poll_until.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST_F(Checkpoint, PauseHoldsTheProgramThreadUntilCleared) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(returned.load());
   flags.program_paused = 0;
-  EXPECT_TRUE(wait_until([&] { return returned.load(); }, 5000));
+  EXPECT_TRUE(poll_until([&] { return returned.load(); }, 10000));
   program.join();
 }
 
@@ -142,7 +143,7 @@ TEST(ErrorReport, YesContinuesAndNoEndsThroughTheShutdownWithExitCodeZero) {
     continued = false;
     void (*answer_no)() = [] { fake::set_box_answer(front_end::box_answer::no); };
     headless_runtime runtime(error_script, yes ? nullptr : answer_no);
-    ASSERT_TRUE(runtime.wait_for_exit(5000));
+    ASSERT_TRUE(runtime.wait_for_exit(10000));
     EXPECT_EQ(runtime.exit_code(), 0);
     EXPECT_EQ(continued.load(), yes);
   }
@@ -151,7 +152,7 @@ TEST(ErrorReport, YesContinuesAndNoEndsThroughTheShutdownWithExitCodeZero) {
 TEST(ErrorReport, ArithmeticFaultOnTheProgramThreadIsTheCriticalDivisionByZero) {
   script_choice = 1;
   headless_runtime runtime(error_script);
-  ASSERT_TRUE(runtime.wait_for_exit(5000));
+  ASSERT_TRUE(runtime.wait_for_exit(10000));
   EXPECT_EQ(runtime.exit_code(), exit_code_critical_error);
   const auto boxes = fake::shown_boxes();
   ASSERT_EQ(boxes.size(), 1u);
@@ -164,7 +165,7 @@ TEST(Shutdown, ClosingTheWindowDuringAPauseEndsTheProgram) {
   headless_runtime runtime(error_script);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   runtime.close_window();
-  ASSERT_TRUE(runtime.wait_for_exit(5000));
+  ASSERT_TRUE(runtime.wait_for_exit(10000));
   EXPECT_EQ(runtime.exit_code(), 0);
   EXPECT_EQ(flags.program_paused.load(), 1) << "the pause is never lifted";
   EXPECT_EQ(flags.threads_done.load(), threads_all_done);

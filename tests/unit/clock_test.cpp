@@ -7,7 +7,7 @@
 
 #include "base/checkpoint.h"
 #include "base/flags.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 
 namespace {

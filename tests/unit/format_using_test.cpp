@@ -8,7 +8,7 @@
 
 #include "base/flags.h"
 #include "screen/screen.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 
 namespace {

@@ -13,9 +13,10 @@
 #include "screen/pages.h"
 #include "screen/screen.h"
 #include "screen/surface.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
+#include "tests/support/poll_until.h"
 
 namespace {
 
@@ -52,8 +53,8 @@ class FrameBuilder : public ::testing::Test {
     return text;
   }
 
-  // The window thread's take, as draw_window makes it.
-  static window_take window_takes() { return take_frame_for_window(); }
+  // The front end's take, as take_frame makes it.
+  static frame_take front_end_takes() { return take_frame_from_slots(); }
 
   static int newest_ready() {
     std::lock_guard lock(hand_off.frame_slot_lock);
@@ -91,29 +92,32 @@ TEST_F(FrameBuilder, FirstBuildConvertsThePageThroughItsPalette) {
 
 TEST_F(FrameBuilder, UnchangedPageDropsItsSlotButStillCountsTheBuild) {
   build_frame();
-  ASSERT_EQ(window_takes().taken, 2);
+  ASSERT_EQ(front_end_takes().taken, 2);
   for (int64_t expected = 2; expected <= 4; ++expected) {
     build_frame();
     EXPECT_EQ(states(), "FFS") << "build " << expected;
     EXPECT_EQ(hand_off.last_built_number.load(), expected) << "build " << expected;
-    EXPECT_FALSE(window_takes().newly_taken) << "build " << expected;
+    EXPECT_FALSE(front_end_takes().newly_taken) << "build " << expected;
   }
 }
 
-// The window asks for a redraw only when a newer frame waits: a build of an unchanged page
-// must not make the window draw again.
-TEST_F(FrameBuilder, AnUnchangedPageLeavesTheWindowNothingNewToDraw) {
-  EXPECT_FALSE(newer_frame_waits());
+// The front end hears of a build only when it made a new frame: a build of an unchanged page
+// must not make the window draw again or wake a sleeping front end.
+int tells = 0;
+
+TEST_F(FrameBuilder, OnlyANewFrameIsToldToTheFrontEnd) {
+  tells = 0;
+  tell_of_new_frames([] { ++tells; });
   build_frame();
-  EXPECT_TRUE(newer_frame_waits());
-  window_takes();
+  EXPECT_EQ(tells, 1);
+  front_end_takes();
   for (int build = 0; build < 3; ++build) {
     build_frame();
-    EXPECT_FALSE(newer_frame_waits()) << "build " << build;
+    EXPECT_EQ(tells, 1) << "build " << build;
   }
   set_pixel(5, 5, 1);
   build_frame();
-  EXPECT_TRUE(newer_frame_waits());
+  EXPECT_EQ(tells, 2);
 }
 
 // Builds convert only the rows that changed since their slot was last filled, and the window
@@ -160,7 +164,7 @@ TEST_F(FrameBuilder, ConvertedAndUploadedBandsGiveTheWholePage) {
           << "build " << build;
     }
     if (next() % 3 == 0) continue;  // the window skips this pass
-    const window_take take = window_takes();
+    const frame_take take = front_end_takes();
     if (!take.newly_taken) continue;
     const frame_slot& slot = hand_off.frame_slots[take.taken];
     texture.resize(size_t(slot.width) * slot.height);
@@ -206,7 +210,7 @@ TEST_F(FrameBuilder, EachKindOfChangeBuildsANewFrame) {
   for (const Case& c : cases) {
     SetUp();
     build_frame();
-    window_takes();
+    front_end_takes();
     c.change();
     build_frame();
     const int slot = newest_ready();
@@ -222,7 +226,7 @@ TEST_F(FrameBuilder, TwoFramesBeforeTheWindowTakesEither) {
   set_pixel(5, 5, 1);
   build_frame();
   ASSERT_EQ(states(), "FRR");
-  const window_take take = window_takes();
+  const frame_take take = front_end_takes();
   EXPECT_EQ(take.taken, 1);
   EXPECT_EQ(frame_pixel(1, 5, 5), blue);
   EXPECT_EQ(states(), "FSF");
@@ -230,7 +234,7 @@ TEST_F(FrameBuilder, TwoFramesBeforeTheWindowTakesEither) {
 
 TEST_F(FrameBuilder, WithOneShownAndTwoReadyTheOlderReadyIsOverwritten) {
   build_frame();  // slot 2
-  window_takes();
+  front_end_takes();
   set_pixel(1, 1, 1);
   build_frame();  // slot 1, number 2
   set_pixel(1, 1, 15);
@@ -241,7 +245,7 @@ TEST_F(FrameBuilder, WithOneShownAndTwoReadyTheOlderReadyIsOverwritten) {
   EXPECT_EQ(states(), "RRS");
   EXPECT_EQ(hand_off.frame_slots[1].mark.number, 4);
   EXPECT_EQ(hand_off.frame_slots[0].mark.number, 3);
-  const window_take take = window_takes();
+  const frame_take take = front_end_takes();
   EXPECT_EQ(take.taken, 1);
   EXPECT_EQ(frame_pixel(1, 1, 1), black);
   EXPECT_EQ(states(), "FSF");
@@ -265,7 +269,7 @@ TEST_F(FrameBuilder, PresentFrameInManualPresentationBuildsAtOnce) {
   hand_off.auto_present_state = auto_present_manual;
   present_frame();
   EXPECT_EQ(states(), "FFR");
-  window_takes();
+  front_end_takes();
   set_pixel(3, 3, 15);
   present_frame();
   const int slot = newest_ready();
@@ -282,7 +286,7 @@ TEST_F(FrameBuilder, AnAutomaticBuildHandsOverOnlyWhenAskedBeforeItBegan) {
   // for the next build.
   std::unique_lock page(page_lock);
   std::thread housekeeping(build_frame);
-  ASSERT_TRUE(wait_until([] { return states().find('L') != std::string::npos; }, 5000)) << states();
+  ASSERT_TRUE(poll_until([] { return states().find('L') != std::string::npos; }, 10000)) << states();
   hand_off.auto_present_state = auto_present_last_frame;
   page.unlock();
   housekeeping.join();

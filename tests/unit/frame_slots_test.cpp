@@ -1,4 +1,4 @@
-// The slot choices of the builder and the window, over every shape of slot states that the
+// The slot choices of the builder and the front end, over every shape of slot states that the
 // hand-off can reach.
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST(FrameSlots, WindowTakesTheNewestReadyFrameAndFreesOlderOnes) {
   struct Case {
     const char* name;
     slot_marks before;
-    window_take expected;
+    frame_take expected;
     slot_marks after;
   };
   const Case cases[] = {
@@ -89,7 +89,7 @@ TEST(FrameSlots, WindowTakesTheNewestReadyFrameAndFreesOlderOnes) {
   };
   for (const Case& c : cases) {
     slot_marks marks = c.before;
-    const window_take take = take_newest_frame(marks);
+    const frame_take take = take_newest_frame(marks);
     EXPECT_EQ(take.taken, c.expected.taken) << c.name;
     EXPECT_EQ(take.newly_taken, c.expected.newly_taken) << c.name;
     EXPECT_EQ(describe(marks), describe(c.after)) << c.name;

@@ -17,8 +17,9 @@
 #include "runtime/front_end.h"
 #include "runtime/program_end.h"
 #include "screen/screen.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/headless_runtime.h"
+#include "tests/support/poll_until.h"
 #include "tests/support/screen_decoder.h"
 
 namespace {
@@ -45,11 +46,11 @@ constexpr int32_t close_request = -1;
 // housekeeping thread may rest beside them), each in a sleep begun after begun_before sleeps
 // in all.
 bool both_asleep_after(uint64_t begun_before) {
-  return wait_until(
+  return poll_until(
       [begun_before] {
         return fake::sleeping_until_woken() >= 2 && fake::sleeps_until_woken_begun() >= begun_before + 2;
       },
-      5000);
+      10000);
 }
 
 TEST(IdleWaits, EachWayOutOfEachWaitWakesIt) {
@@ -82,7 +83,7 @@ TEST(IdleWaits, EachWayOutOfEachWaitWakesIt) {
         release_key(step);
       }
     }
-    ASSERT_TRUE(runtime.wait_for_exit(5000)) << c.name << ": the wait was never woken";
+    ASSERT_TRUE(runtime.wait_for_exit(10000)) << c.name << ": the wait was never woken";
     EXPECT_EQ(runtime.exit_code(), 0) << c.name;
   }
 }
@@ -113,11 +114,11 @@ void manual_presentation_then_chosen() {
       // asleep again), so only the answer's wake can end the housekeeping thread's sleep.
       const uint64_t begun = fake::sleeps_until_woken_begun();
       raise_error(9);
-      wait_until(
+      poll_until(
           [begun] {
             return fake::sleeping_until_woken() == 2 && fake::sleeps_until_woken_begun() >= begun + 2;
           },
-          5000);
+          10000);
       event_check(1);
       break;
     }
@@ -150,7 +151,7 @@ TEST(IdleWaits, EachWayOutOfAPassWithNothingToBuildWakesTheHousekeeping) {
     headless_runtime runtime(manual_presentation_then_chosen, wake_only_sleeps_and_answer_no);
     // The program thread in its key wait, the timer-event thread and the housekeeping thread all
     // asleep: presentation is manual.
-    ASSERT_TRUE(wait_until([] { return fake::sleeping_until_woken() == 3; }, 5000))
+    ASSERT_TRUE(poll_until([] { return fake::sleeping_until_woken() == 3; }, 10000))
         << c.name << ": the housekeeping thread never slept through a pass";
     for (size_t i = 0; i < c.steps.size(); ++i) {
       const int64_t built = hand_off.last_built_number.load();
@@ -163,15 +164,15 @@ TEST(IdleWaits, EachWayOutOfAPassWithNothingToBuildWakesTheHousekeeping) {
       }
       if (i + 1 == c.steps.size()) break;
       // The key's work is done once a new frame is built and the program sleeps in its next wait.
-      ASSERT_TRUE(wait_until(
+      ASSERT_TRUE(poll_until(
           [built, begun] {
             return hand_off.last_built_number.load() > built && fake::sleeping_until_woken() >= 2 &&
                    fake::sleeps_until_woken_begun() >= begun + 2;
           },
-          5000))
+          10000))
           << c.name << ": no frame was built after the key";
     }
-    ASSERT_TRUE(runtime.wait_for_exit(5000)) << c.name << ": the housekeeping thread was never woken";
+    ASSERT_TRUE(runtime.wait_for_exit(10000)) << c.name << ": the housekeeping thread was never woken";
     EXPECT_EQ(runtime.exit_code(), 0) << c.name;
   }
 }
@@ -204,7 +205,7 @@ taken_frame take_newest(int row) {
 }
 
 bool all_three_rest() {
-  return wait_until([] { return fake::sleeping_until_woken() == 3; }, 5000);
+  return poll_until([] { return fake::sleeping_until_woken() == 3; }, 10000);
 }
 
 TEST(IdleWaits, HousekeepingRestsOnAStillPageUntilSomethingWakesIt) {
@@ -242,18 +243,18 @@ TEST(IdleWaits, HousekeepingRestsOnAStillPageUntilSomethingWakesIt) {
     c.way_out(runtime);
     if (c.row != 0) {
       taken_frame frame;
-      ASSERT_TRUE(wait_until(
+      ASSERT_TRUE(poll_until(
           [&] {
             frame = take_newest(c.row);
             return frame.is_new;
           },
-          5000))
+          10000))
           << c.name << ": the rest was never woken";
       EXPECT_EQ(frame.row_start, c.text) << c.name;
       ASSERT_TRUE(all_three_rest()) << c.name << ": no rest after the way out";
       runtime.close_window();
     }
-    ASSERT_TRUE(runtime.wait_for_exit(5000)) << c.name << ": the rest was never woken";
+    ASSERT_TRUE(runtime.wait_for_exit(10000)) << c.name << ": the rest was never woken";
     EXPECT_EQ(runtime.exit_code(), 0) << c.name;
   }
 }

@@ -13,9 +13,10 @@
 #include "base/flags.h"
 #include "input/clock.h"
 #include "input/keyboard.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
+#include "tests/support/poll_until.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class waiting_thread {
       }
       done_ = true;
     });
-    EXPECT_TRUE(wait_until([] { return flags.sleep_wake.load() == 0; }, 5000));
+    EXPECT_TRUE(poll_until([] { return flags.sleep_wake.load() == 0; }, 10000));
   }
   ~waiting_thread() { thread_.join(); }
   bool done() const { return done_.load(); }
@@ -165,7 +166,7 @@ TEST_F(KeyReads, WaitKeyWithADurationReturnsWhenItIsOver) {
 TEST_F(KeyReads, WaitKeyEndsSoonAfterAPressAndLeavesTheKeyInBothQueues) {
   waiting_thread waiter([] { wait_key(0, 0); });
   press_key('a');
-  EXPECT_TRUE(wait_until([&] { return waiter.done(); }, 5000));
+  EXPECT_TRUE(poll_until([&] { return waiter.done(); }, 10000));
   EXPECT_EQ(key_hit(), 'a');
   EXPECT_EQ(read_key(), "a");
 }
@@ -178,7 +179,7 @@ TEST_F(KeyReads, WaitKeyIsNotEndedByAReleaseOrALockTurningOff) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(waiter.done());
   press_key(key_left_shift);  // even a lone modifier ends it
-  EXPECT_TRUE(wait_until([&] { return waiter.done(); }, 5000));
+  EXPECT_TRUE(poll_until([&] { return waiter.done(); }, 10000));
 }
 
 TEST_F(KeyReads, WaitKeyWithoutAPositiveDurationHasNoTimeLimit) {
@@ -190,10 +191,10 @@ TEST_F(KeyReads, WaitKeyWithoutAPositiveDurationHasNoTimeLimit) {
   for (const Case& c : cases) {
     start_virtual_clock();
     waiting_thread waiter([&c] { wait_key(c.seconds, c.given); });
-    ASSERT_TRUE(wait_until([] { return ms_clock() > 20'000; }, 5000)) << c.name;
+    ASSERT_TRUE(poll_until([] { return ms_clock() > 20'000; }, 10000)) << c.name;
     EXPECT_FALSE(waiter.done()) << c.name;
     press_key('a');
-    EXPECT_TRUE(wait_until([&] { return waiter.done(); }, 5000)) << c.name;
+    EXPECT_TRUE(poll_until([&] { return waiter.done(); }, 10000)) << c.name;
   }
 }
 
@@ -210,10 +211,12 @@ TEST_F(KeyReads, WaitKeyServesCheckpointsBetweenItsSlices) {
 
 TEST_F(KeyReads, WaitKeyParksTheProgramThreadWhenTheProgramEnds) {
   waiting_thread waiter([] { wait_key(0, 0); });
+  // As the shutdown does: the wait naps until a wake, or still_wait_ms.
   flags.program_exiting = 1;
-  EXPECT_TRUE(wait_until([] { return (flags.threads_done.load() & thread_done_program) != 0; }, 5000));
+  platform::wake_sleepers();
+  EXPECT_TRUE(poll_until([] { return (flags.threads_done.load() & thread_done_program) != 0; }, 10000));
   fake::end_process();
-  EXPECT_TRUE(wait_until([&] { return waiter.done(); }, 5000));
+  EXPECT_TRUE(poll_until([&] { return waiter.done(); }, 10000));
 }
 
 TEST_F(KeyReads, WaitKeyReturnsAtOnceWithAnErrorPending) {

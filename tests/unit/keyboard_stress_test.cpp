@@ -8,7 +8,7 @@
 #include "base/flags.h"
 #include "input/key_reads.h"
 #include "input/keyboard.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 
 // Several threads press and release keys while one thread reads both queues, as the window

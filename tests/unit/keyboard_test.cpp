@@ -12,9 +12,10 @@
 #include "base/flags.h"
 #include "input/key_queues.h"
 #include "input/key_reads.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
+#include "tests/support/poll_until.h"
 
 namespace {
 
@@ -324,7 +325,7 @@ TEST_F(Keyboard, PauseHoldsTheProgramThreadAtItsCheckpointUntilTheNextKey) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(returned.load());
   press_key('x');
-  EXPECT_TRUE(wait_until([&] { return returned.load(); }, 5000));
+  EXPECT_TRUE(poll_until([&] { return returned.load(); }, 10000));
   program.join();
 }
 
@@ -390,21 +391,22 @@ TEST_F(Keyboard, CapsLockReachesTheQueueWithinTwoHousekeepingPasses) {
   fake::set_key_state(state);
   std::vector<int32_t> seen;
   // The program thread is the only reader, but it runs a script that never reads, so the
-  // test may take its place.
-  EXPECT_TRUE(wait_until(
+  // test may take its place. The page stays still, so the housekeeping thread rests: it polls
+  // the lock keys at least every still_wait_ms, which the waits allow for three times over.
+  EXPECT_TRUE(poll_until(
       [&] {
         for (int32_t code = key_hit(); code != 0; code = key_hit()) seen.push_back(code);
         return !seen.empty();
       },
-      5000));
+      3 * still_wait_ms));
   EXPECT_EQ(seen, std::vector<int32_t>{key_caps_lock});
   fake::set_key_state({});
   seen.clear();
-  EXPECT_TRUE(wait_until(
+  EXPECT_TRUE(poll_until(
       [&] {
         for (int32_t code = key_hit(); code != 0; code = key_hit()) seen.push_back(code);
         return !seen.empty();
       },
-      5000));
+      3 * still_wait_ms));
   EXPECT_EQ(seen, std::vector<int32_t>{-key_caps_lock});
 }

@@ -15,6 +15,7 @@
 #include "screen/screen.h"
 #include "screen/surface.h"
 #include "tests/support/headless_runtime.h"
+#include "tests/support/poll_until.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ std::pair<uint32_t, uint32_t> newest_frame_start() {
 TEST(PresentFrame, HandsOverToTheNextAutomaticBuildThenBuildsByHand) {
   stage = 0;
   headless_runtime runtime(presenting_script);
-  ASSERT_TRUE(wait_until([] { return stage.load() == 2; }, 10000)) << "stage " << stage.load();
+  ASSERT_TRUE(poll_until([] { return stage.load() == 2; }, 10000)) << "stage " << stage.load();
 
   EXPECT_GT(built_after_hand_over.load(), built_before.load()) << "returned before a build";
   EXPECT_EQ(state_after_hand_over.load(), 0) << "presentation is manual after the hand-over";
@@ -78,7 +79,7 @@ TEST(PresentFrame, HandsOverToTheNextAutomaticBuildThenBuildsByHand) {
   EXPECT_EQ(second, 0xFFFFFFFFu) << "the manual build shows the pixel drawn just before it";
   // Manual presentation: the housekeeping thread builds no more frames.
   const int64_t last = hand_off.last_built_number.load();
-  EXPECT_FALSE(wait_until([last] { return hand_off.last_built_number.load() != last; }, 200));
+  EXPECT_FALSE(poll_until([last] { return hand_off.last_built_number.load() != last; }, 200));
 }
 
 namespace {
@@ -107,10 +108,10 @@ TEST(PresentFrame, WindowTakesFramesWhileBothBuildersRun) {
   int64_t last_number = 0;
   int frames_seen = 0;
   // The test thread plays the window thread: take the newest frame, read its pixels.
-  const bool enough = wait_until(
+  const bool enough = poll_until(
       [&] {
         std::array<slot_mark, frame_slot_count> marks;
-        window_take take;
+        frame_take take;
         {
           std::lock_guard lock(hand_off.frame_slot_lock);
           for (int i = 0; i < frame_slot_count; ++i) marks[i] = hand_off.frame_slots[i].mark;

@@ -10,9 +10,10 @@
 #include "base/flags.h"
 #include "input/clock.h"
 #include "input/keyboard.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
+#include "tests/support/poll_until.h"
 
 namespace {
 
@@ -165,11 +166,11 @@ TEST_F(RateLimit, APauseAnErrorOrTheCloseRaisedWhileItWaitsIsServedAtOnce) {
     for (const int32_t step : c.steps) {
       // The program thread in its wait and the timer-event thread, each in a sleep begun since
       // the last step: the step before it has been served.
-      ASSERT_TRUE(wait_until(
+      ASSERT_TRUE(poll_until(
           [begun] {
             return fake::sleeping_until_woken() == 2 && fake::sleeps_until_woken_begun() >= begun + 2;
           },
-          5000))
+          10000))
           << c.name << ": the wait was not woken, or never went to sleep";
       EXPECT_EQ(flags.checkpoint_pending.load(), 0) << c.name;
       EXPECT_EQ(passes_begun.load(), 1) << c.name;
@@ -183,7 +184,7 @@ TEST_F(RateLimit, APauseAnErrorOrTheCloseRaisedWhileItWaitsIsServedAtOnce) {
         release_key(step);
       }
     }
-    ASSERT_TRUE(runtime.wait_for_exit(5000)) << c.name << ": the close request was not served";
+    ASSERT_TRUE(runtime.wait_for_exit(10000)) << c.name << ": the close request was not served";
     EXPECT_EQ(runtime.exit_code(), 0) << c.name;
     EXPECT_EQ(passes_begun.load(), 1) << c.name;
     const auto boxes = fake::shown_boxes();

@@ -7,6 +7,7 @@
 #include "present/mode_switch.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/headless_runtime.h"
+#include "tests/support/poll_until.h"
 #include "tests/unit/screen_fixture.h"
 
 namespace {
@@ -33,7 +34,7 @@ TEST(screen_concurrency_test, DrawingWhileFramesAreBuiltKeepsEveryPageWhole) {
       locate_cursor(row, column, 0, 0, 0, 3);
     }
   }
-  const bool built = wait_until([&] { return hand_off.last_built_number.load() > builds_before + 2; }, 10000);
+  const bool built = poll_until([&] { return hand_off.last_built_number.load() > builds_before + 2; }, 10000);
   stop = true;
   housekeeping.join();
   flags.frame_thread_started = 0;

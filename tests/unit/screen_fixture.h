@@ -9,7 +9,7 @@
 #include "present/mode_switch.h"
 #include "screen/pages.h"
 #include "screen/screen.h"
-#include "tests/fakes/fake_platform.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
 #include "tests/support/screen_decoder.h"
 

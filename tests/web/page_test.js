@@ -299,7 +299,7 @@ async function pressChord(page, chord) {
         const bar = document.getElementById('bar').getBoundingClientRect();
         const element = document.getElementById('screen');
         return { left: canvas.left, top: canvas.top, right: canvas.right, bottom: canvas.bottom,
-          pixels: [element.width, element.height], sampled: document.body.dataset.sampled,
+          pixels: [element.width, element.height], smooth: document.body.dataset.smooth,
           bar: getComputedStyle(document.getElementById('bar')).display === 'none' ? null : bar.bottom,
           seen: window.visualViewport.height, wide: document.documentElement.scrollWidth, same: window.gloamSamePage };
       });
@@ -321,10 +321,10 @@ async function pressChord(page, chord) {
         // Crisp where the frame fits at 1x or more: a whole number of device pixels for each of its,
         // at least as many as the device has for a CSS pixel.
         if (v.whole) {
-          h.check(at.sampled === 'nearest' && at.pixels[0] % 640 === 0 && at.pixels[0] >= 640 * v.ratio,
+          h.check(at.smooth === '0' && at.pixels[0] % 640 === 0 && at.pixels[0] >= 640 * v.ratio,
             `${v.name}: ${JSON.stringify(at)}`);
         } else {
-          h.check(at.sampled === 'smooth', `${v.name}: below 1x yet not smooth: ${JSON.stringify(at)}`);
+          h.check(at.smooth === '1', `${v.name}: below 1x yet not smooth: ${JSON.stringify(at)}`);
         }
         if (v.keyboard) {
           await page.evaluate((keyboard) => {
