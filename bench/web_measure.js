@@ -111,7 +111,9 @@ const watchKeysAt = (row, column) => {
 
 (async () => {
   const build = h.build;
-  const pageFiles = ['index.html', 'page.js', 'page.css', 'gloamfiend.js', 'gloamfiend.wasm', 'gloamfiend.worker.js'];
+  // Every file of the page, as the zip holds them (the service worker caches the same).
+  const worker = fs.readFileSync(path.join(build, 'service_worker.js'), 'utf8');
+  const pageFiles = [...JSON.parse(worker.match(/const pageFiles = (\[[^\]]*\])/)[1].replace(/'/g, '"')), 'service_worker.js'];
   let raw = 0, gzipped = 0;
   for (const file of pageFiles) {
     const bytes = fs.readFileSync(path.join(build, file));

@@ -26,12 +26,31 @@ fullscreen_step next_fullscreen_step(int32_t request, int32_t mode, bool smooth)
   return {target == mode ? fullscreen_none : target, smooth};
 }
 
-void fullscreen_switch() {
-  const fullscreen_step step = next_fullscreen_step(full_screen.request.load(), full_screen.mode.load(),
-                                                    full_screen.smooth_scaling.load());
+fullscreen_step next_fullscreen_toggle(int32_t request, int32_t mode, bool smooth) {
+  const int32_t now = request == fullscreen_none ? mode : request;
+  const fullscreen_step step = now == fullscreen_off ? fullscreen_step{fullscreen_kept, true}
+                                                     : fullscreen_step{fullscreen_off, smooth};
+  return {step.request == mode ? fullscreen_none : step.request, step.smooth};
+}
+
+namespace {
+
+void take_step(const fullscreen_step& step) {
   full_screen.smooth_scaling = step.smooth;
   full_screen.request = step.request;
   ask_for_new_frame();
+}
+
+}  // namespace
+
+void fullscreen_switch() {
+  take_step(next_fullscreen_step(full_screen.request.load(), full_screen.mode.load(),
+                                 full_screen.smooth_scaling.load()));
+}
+
+void fullscreen_toggle() {
+  take_step(next_fullscreen_toggle(full_screen.request.load(), full_screen.mode.load(),
+                                   full_screen.smooth_scaling.load()));
 }
 
 void carry_out_fullscreen_request() {

@@ -26,20 +26,35 @@ void keep_proportions(placement& p, int32_t target_w, int32_t target_h, float fr
   }
 }
 
-// The frame scaled by factor, centred.
-void scale_by_whole_factor(placement& p, int32_t target_w, int32_t target_h, int32_t frame_w, int32_t frame_h,
-                           int32_t factor) {
-  const int32_t width = frame_w * factor, height = frame_h * factor;
+// The frame at width x height, centred.
+void centre(placement& p, int32_t target_w, int32_t target_h, int32_t width, int32_t height) {
   p.x0 = target_w / 2 - width / 2;
   p.y0 = target_h / 2 - height / 2;
   p.x1 = p.x0 + width - 1;
   p.y1 = p.y0 + height - 1;
 }
 
+// The largest whole factor that fits, never below 1x (pixel_ratio target pixels a frame pixel);
+// smaller targets get the frame in proportion, smooth.
+void fit_whole_factor(placement& p, int32_t target_w, int32_t target_h, int32_t frame_w, int32_t frame_h,
+                      float pixel_ratio) {
+  const float fits = std::min(float(target_w) / float(frame_w), float(target_h) / float(frame_h));
+  const int32_t factor = std::min(target_w / frame_w, target_h / frame_h);
+  if (fits < pixel_ratio) {
+    keep_proportions(p, target_w, target_h, float(frame_w) / float(frame_h));
+    p.smooth = true;
+  } else if (float(factor) >= pixel_ratio) {
+    centre(p, target_w, target_h, frame_w * factor, frame_h * factor);
+  } else {
+    centre(p, target_w, target_h, int32_t(float(frame_w) * pixel_ratio),
+           int32_t(float(frame_h) * pixel_ratio));
+  }
+}
+
 }  // namespace
 
 placement place_frame(int32_t target_w, int32_t target_h, int32_t frame_w, int32_t frame_h, int32_t mode,
-                      bool smooth_scaling, window_fit fit) {
+                      bool smooth_scaling, window_fit fit, float pixel_ratio) {
   placement p;
   if (target_w == frame_w && target_h == frame_h) {
     p = {0, 0, frame_w - 1, frame_h - 1, 1, 1, bars_none, false};
@@ -56,13 +71,7 @@ placement place_frame(int32_t target_w, int32_t target_h, int32_t frame_w, int32
   } else if (fit == window_fit::maximised) {
     keep_proportions(p, target_w, target_h, frame_aspect);
   } else if (fit == window_fit::whole_factor) {
-    const int32_t factor = std::min(target_w / frame_w, target_h / frame_h);
-    if (factor >= 1) {
-      scale_by_whole_factor(p, target_w, target_h, frame_w, frame_h, factor);
-    } else {
-      keep_proportions(p, target_w, target_h, frame_aspect);
-      p.smooth = true;
-    }
+    fit_whole_factor(p, target_w, target_h, frame_w, frame_h, pixel_ratio);
   } else {
     p.x1 = frame_w - 1;
     p.y1 = frame_h - 1;

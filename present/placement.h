@@ -30,8 +30,12 @@ enum class window_fit : int32_t {
   // Pixel for pixel at the top left corner: a window kept at the frame's size, which shows the
   // frame so until the size it asked for comes.
   top_left,
-  // The largest whole factor that fits, centred, sharp (crisp pixels, black around them); on a
-  // target smaller than the frame, as large as fits in proportion, centred, smooth. A page.
+  // The largest whole factor that fits, centred, sharp (crisp pixels, black around them), but
+  // never smaller than 1x, the frame at its size in the target's units (a page's CSS pixels,
+  // pixel_ratio target pixels each): on 1.5 device pixels a CSS pixel where 2 do not fit, 1x,
+  // each target pixel the nearest frame pixel. On a target too small for 1x, as large as fits
+  // in proportion, centred, smooth. A page, in any viewport (a phone, a page zoomed in, a soft
+  // keyboard over the lower part).
   whole_factor,
   // As large as fits in proportion, centred, sharp: a window the desktop holds at a size of its
   // own (maximised or tiled).
@@ -40,7 +44,9 @@ enum class window_fit : int32_t {
 
 // Where a frame of frame_w x frame_h lands on a target of target_w x target_h in full-screen
 // mode (fullscreen_off, _stretched or _kept) with smooth_scaling, the full-screen cycle's
-// choice, and fit, the front end's way outside full screen. A frame of the target's own size
-// lands on it pixel for pixel, sharp, in every mode.
+// choice, and fit, the front end's way outside full screen. pixel_ratio: the target's pixels for
+// one of its units, which whole_factor counts 1x in (a page's device pixels per CSS pixel; a
+// window's are its own, 1). A frame of the target's own size lands on it pixel for pixel, sharp,
+// in every mode.
 placement place_frame(int32_t target_w, int32_t target_h, int32_t frame_w, int32_t frame_h, int32_t mode,
-                      bool smooth_scaling, window_fit fit);
+                      bool smooth_scaling, window_fit fit, float pixel_ratio = 1);

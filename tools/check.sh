@@ -3,7 +3,7 @@
 # tests (each end-to-end test starts its own Xvfb), the terminal tests (label term, each in
 # tmux panes of its own), the same unit and headless tests under ASan+UBSan and under TSan,
 # the Windows build with its tests under wine, the browser build with its tests under node and
-# in headless Chromium, short fuzzing runs, the formatting check, and
+# in Chromium, Firefox ESR and WebKit, short fuzzing runs, the formatting check, and
 # the package: built as a packager builds it and validated, and (as root) installed into a
 # fresh Debian root and played there. The presets build with warnings as errors.
 # Every step runs, also after another one failed; the end is one summary of each step's passed
@@ -108,10 +108,12 @@ if check "build" build windows; then
 fi
 finish_step
 
-# The browser: emscripten and Chromium from Debian, puppeteer-core from the npm registry into
-# build/web-test (the web_test_tools test installs it; no browser is downloaded). The unit and
-# headless tests run under node, the page's tests in headless Chromium.
-step "web build: unit and headless tests under node, the game suite and the page in headless Chromium"
+# The browser: emscripten and the three browsers from Debian (Chromium, Firefox ESR, WebKitGTK's
+# MiniBrowser with its WebDriver), puppeteer-core from the npm registry into build/web-test (the
+# web_test_tools test installs it; no browser is downloaded). The unit and headless tests run
+# under node; the game suite and the page's tests in each browser (Chromium headless, the other
+# two on an Xvfb of the tests' own).
+step "web build: unit and headless tests under node, the game suite and the page in Chromium, Firefox and WebKit"
 check "tools/install-deps.sh web-test" tools/install-deps.sh web-test && check "build" build web &&
   run_ctest --preset web
 finish_step

@@ -7,8 +7,10 @@
 #   tools/install-deps.sh            also the tests, benchmarks and tools that tools/check.sh runs
 #   tools/install-deps.sh windows    also the Windows cross-build and wine to test it
 #   tools/install-deps.sh web        building and serving the web page (tools/play.sh --web)
-#   tools/install-deps.sh web-test   also its tests: Chromium and npm (puppeteer-core goes into
-#                                    the build folder, never a browser download)
+#   tools/install-deps.sh web-test   also its tests: Chromium, Firefox ESR, WebKitGTK's driver and
+#                                    MiniBrowser, Xvfb with Mesa's software GL for the two that run
+#                                    in a window, and npm (puppeteer-core goes into the build folder,
+#                                    never a browser download)
 set -euo pipefail
 
 mode=${1:-dev}
@@ -28,7 +30,8 @@ packages=(
 # package of its own and inside NodeSource's.
 if [ "$mode" = web ] || [ "$mode" = web-test ]; then
   packages=(cmake ninja-build emscripten googletest python3)
-  [ "$mode" = web-test ] && packages+=(chromium fonts-dejavu-core)
+  [ "$mode" = web-test ] && packages+=(chromium firefox-esr webkit2gtk-driver xvfb libgl1-mesa-dri libegl-mesa0
+    fonts-dejavu-core)
   command -v npm >/dev/null || { [ "$mode" = web-test ] && packages+=(npm); }
 fi
 if [ "$mode" != play ] && [ "$mode" != web ] && [ "$mode" != web-test ]; then

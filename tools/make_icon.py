@@ -9,7 +9,9 @@ cursor, in a dim frame, drawn with glyphs of the game's 8x16 font (read from
 screen/font_8x16.cpp) in its 16 text colours. It is written as
   - window/icon_image.cpp, the indices, from which the window builds its icon at run time;
   - dist/icons/gloamfiend-N.png for N in 16, 32, 48, 64, 128 and 256, each pixel of the
-    picture an N/16 square, for the desktop's hicolor icon theme.
+    picture an N/16 square, for the desktop's hicolor icon theme;
+  - web/icon-N.png for N in 192 and 512, alike, for the web page's manifest (a home screen's
+    icon).
 --check compares pixels, not bytes, so another zlib's output does not count as a change.
 """
 import re
@@ -22,6 +24,7 @@ ROOT = Path(__file__).resolve().parent.parent
 FONT_SOURCE = ROOT / "screen/font_8x16.cpp"
 IMAGE_SOURCE = ROOT / "window/icon_image.cpp"
 PNG_SIZES = (16, 32, 48, 64, 128, 256)
+WEB_PNG_SIZES = (192, 512)
 SIDE = 16
 
 BLACK, DARK_GREY, LIGHT_GREY, BRIGHT_RED = 0, 8, 7, 12
@@ -136,8 +139,9 @@ def main():
             stale.append(IMAGE_SOURCE)
     else:
         IMAGE_SOURCE.write_text(source)
-    for size in PNG_SIZES:
-        path = ROOT / f"dist/icons/gloamfiend-{size}.png"
+    pngs = [(size, ROOT / f"dist/icons/gloamfiend-{size}.png") for size in PNG_SIZES]
+    pngs += [(size, ROOT / f"web/icon-{size}.png") for size in WEB_PNG_SIZES]
+    for size, path in pngs:
         rows = scaled_rgb_rows(picture, size)
         if check:
             if not path.exists() or png_pixels(path.read_bytes()) != b"".join(b"\x00" + r for r in rows):

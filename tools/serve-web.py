@@ -16,7 +16,8 @@ import sys
 class Handler(http.server.SimpleHTTPRequestHandler):
     isolation_headers = True
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css"}
+                      ".js": "text/javascript", ".wasm": "application/wasm", ".css": "text/css",
+                      ".webmanifest": "application/manifest+json"}
 
     def end_headers(self):
         if self.isolation_headers:

@@ -5,7 +5,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+
+#include "present/placement.h"
 
 namespace {
 
@@ -28,13 +31,19 @@ void main() {
   gl_FragColor = vec4(texture2D(frame, place).bgr, 1.0);
 })";
 
-int32_t texture_width = 0, texture_height = 0;
+int32_t texture_width = 0, texture_height = 0;  // the frame's size as drawn last; 0: none yet
 
 GLuint compile(GLenum kind, const char* source) {
   const GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
   return shader;
+}
+
+// Whole device pixels of a length in CSS pixels, rounded down (a hair of slack for the float's
+// error): the canvas never reaches past the room.
+int32_t device_pixels(double css_pixels, double pixel_ratio) {
+  return static_cast<int32_t>(std::floor(css_pixels * pixel_ratio + 1e-6));
 }
 
 }  // namespace
@@ -71,8 +80,8 @@ bool open_canvas() {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  // Frames of any size (not powers of two) need clamping and no mipmaps in WebGL 1; the page
-  // scales the canvas, so the texture is drawn pixel for pixel.
+  // Frames of any size (not powers of two) need clamping and no mipmaps in WebGL 1; the filter
+  // follows the canvas's place (place_canvas).
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -84,11 +93,10 @@ bool open_canvas() {
 void draw_frame(const uint32_t* pixels, int32_t width, int32_t height, row_band rows) {
   if (rows.empty()) return;
   if (width != texture_width || height != texture_height) {
-    emscripten_set_canvas_element_size("#screen", width, height);
-    glViewport(0, 0, width, height);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     texture_width = width;
     texture_height = height;
+    // A frame of another size: the page measures its room again and places the canvas for it.
     EM_ASM({ gloamPage.layout(); });
   } else {
     const int32_t first = std::max(rows.first, 0), last = std::min(rows.last, height - 1);
@@ -96,4 +104,23 @@ void draw_frame(const uint32_t* pixels, int32_t width, int32_t height, row_band 
                     pixels + static_cast<size_t>(first) * width);
   }
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void place_canvas(double room_width, double room_height, double pixel_ratio, int32_t mode,
+                  bool smooth_scaling) {
+  const int32_t target_w = device_pixels(room_width, pixel_ratio);
+  const int32_t target_h = device_pixels(room_height, pixel_ratio);
+  if (texture_width == 0 || target_w <= 0 || target_h <= 0) return;
+  const placement p = place_frame(target_w, target_h, texture_width, texture_height, mode, smooth_scaling,
+                                  window_fit::whole_factor, static_cast<float>(pixel_ratio));
+  const int32_t width = p.x1 - p.x0 + 1, height = p.y1 - p.y0 + 1;
+  // Sizing the canvas's pixels clears them: the frame is drawn again into the new ones.
+  emscripten_set_canvas_element_size("#screen", width, height);
+  glViewport(0, 0, width, height);
+  const GLint filter = p.smooth ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  EM_ASM({ gloamPage.placeCanvas($0, $1, $2, $3, $4, $5, $6); }, p.x0 / pixel_ratio, p.y0 / pixel_ratio,
+         width / pixel_ratio, height / pixel_ratio, texture_width, texture_height, p.smooth ? 1 : 0);
 }

@@ -4,9 +4,12 @@
 //
 // Supports: the keys by their place (KeyboardEvent.code) and what they type, left and right
 // modifiers, the keypad with Num Lock on and off, Pause and Ctrl+Break, Caps Lock and Num Lock
-// as the key events report them; full screen in the same five steps as the window, the canvas
-// placed by the same rules (scaled by whole factors outside full screen); boxes over
-// the canvas; the close on leaving the page; the end and traps shown by the page.
+// as the key events report them; text that a soft keyboard, dictation or an input method types
+// into the page's text field, as the keys that type it; the page's bar of the keys a phone
+// lacks (Enter, Pause, Ctrl+Break, full screen) and the time left read from the clock row;
+// full screen in the same five steps as the window, the canvas placed by the same rules (in
+// any viewport: whole factors of the device's pixels from 1x up, smooth below); boxes over the
+// canvas; the close on leaving the page; the end and traps shown by the page.
 // Does not support: the modifiers' and Scroll Lock's state before the first key event (a page
 // learns the keyboard only from its events); the program's path and working directory.
 #include "runtime/front_end.h"
@@ -17,18 +20,27 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/platform.h"
 #include "present/full_screen.h"
 #include "runtime/box_queue.h"
+#include "screen/text_view.h"
 #include "web/box.h"
 #include "web/canvas.h"
+#include "web/field_edit.h"
 #include "web/web_keys.h"
 
 namespace {
 
 keys_down held;
-int64_t drawn_number = 0;  // the number of the frame the canvas shows
+int64_t drawn_number = 0;           // the number of the frame the canvas shows
+front_end::held_frame shown_frame;  // the frame the canvas shows, held until the next take
+
+// The page's text field as its text was last typed into the game: a soft keyboard's next change
+// of it is typed as the keys that make the difference (field_edit).
+std::string field_text;
 
 // The lock state of the last key event, which the housekeeping thread reads.
 std::atomic<bool> caps_lock_on{false}, num_lock_on{false};
@@ -73,13 +85,20 @@ uint8_t key_number(const EmscriptenKeyboardEvent* event) {
 // key ended a pause. Nothing else wakes it, so a still screen costs the page nothing.
 std::atomic<bool> look_posted{false};
 
-// The waiting box, and the newest frame when it is newer than the one the canvas shows (the
-// canvas keeps its picture otherwise, and during a pause).
+// The waiting box, the pause on the page's bar, and the newest frame when it is newer than the
+// one the canvas shows (the canvas keeps its picture otherwise, and during a pause).
 void look() {
   look_posted = false;
   show_waiting_box();
-  if (front_end::program_paused()) return;
+  static int paused_shown = -1;
+  const bool paused = front_end::program_paused();
+  if (paused != (paused_shown == 1)) {
+    paused_shown = paused ? 1 : 0;
+    EM_ASM({ gloamPage.showPaused($0); }, paused ? 1 : 0);
+  }
+  if (paused) return;
   const front_end::held_frame frame = front_end::take_frame();
+  shown_frame = frame;
   if (!frame.pixels || !frame.is_new) return;
   // After a frame the canvas showed, only the rows in which the two differ are new.
   const row_band rows = frame.rows_since(drawn_number).span();
@@ -92,10 +111,31 @@ void post_look() {
   if (!look_posted.exchange(true)) emscripten_async_run_in_main_runtime_thread(EM_FUNC_SIG_V, look);
 }
 
+// A key typed by the page rather than a keyboard: pressed and released at once.
+void type_key(int32_t code) {
+  if (box_shown()) {
+    answer_shown_box(code);
+    return;
+  }
+  press_key(code);
+  release_key(code);
+}
+
+// The text field starts over empty, on the page and here.
+void empty_field() {
+  if (field_text.empty()) return;
+  field_text.clear();
+  EM_ASM({ gloamPage.emptyField(); });
+}
+
+// Android's soft keyboards report a key they leave to the text field as keyCode 229 (its key
+// "Unidentified" or, at times, the letter); the field's input then types it, once.
+constexpr int ime_key_code = 229;
+
 EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
   note_lock_state();
   // The system's own shortcuts stay the system's.
-  if (event->metaKey) return EM_FALSE;
+  if (event->metaKey || event->keyCode == ime_key_code) return EM_FALSE;
   const int32_t code = dom_key_code(event->code, event->key, event->ctrlKey);
   // A box shown takes every key; those that answer nothing are dropped.
   if (box_shown()) {
@@ -103,6 +143,8 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     return EM_TRUE;
   }
   if (code == 0) return EM_FALSE;
+  // A key taken from the keyboard leaves what the text field holds behind.
+  empty_field();
   if (held.press(key_number(event), code, is_modifier(code))) {
     press_key(code);
     // A key that ended a pause leaves the newest frame to show.
@@ -145,16 +187,61 @@ EMSCRIPTEN_KEEPALIVE void gloam_left_full_screen() {
   show_page_mode();
 }
 
-// Where the canvas, a frame of frame_width x frame_height, lies in the page's room for it (the
-// stage, room_width x room_height CSS pixels) in the full-screen mode in force: the page sets the
-// canvas's place, size and scaling from the answer.
-EMSCRIPTEN_KEEPALIVE void gloam_place_canvas(int room_width, int room_height, int frame_width,
-                                             int frame_height) {
-  if (room_width <= 0 || room_height <= 0 || frame_width <= 0 || frame_height <= 0) return;
-  const placement p = place_frame(room_width, room_height, frame_width, frame_height, full_screen.mode.load(),
-                                  full_screen.smooth_scaling.load(), window_fit::whole_factor);
-  EM_ASM({ gloamPage.placeCanvas($0, $1, $2, $3, $4); }, p.x0, p.y0, p.x1 - p.x0 + 1, p.y1 - p.y0 + 1,
-         p.smooth ? 1 : 0);
+// The text field changed (an input event, or the end of a composition): the keys that make the
+// change reach the game. composing: an input method is still composing, so the field keeps its
+// text until it commits; otherwise it starts over empty. Returns 1 when the page is to empty it.
+EMSCRIPTEN_KEEPALIVE int gloam_field_input(int composing) {
+  char* const value = reinterpret_cast<char*>(EM_ASM_INT({ return allocateUTF8(gloamPage.fieldValue()); }));
+  const field_edit edit = edit_between(field_text, value);
+  field_text = value;
+  std::free(value);
+  for (int32_t i = 0; i < edit.backspaces; ++i) type_key(8);
+  for (const int32_t code : edit.keys) type_key(code);
+  look();
+  if (composing && !edit.line_ended) return 0;
+  field_text.clear();
+  return 1;
+}
+
+// A key of the page's bar: 0 Enter, 1 Pause (or, while paused, a key that ends the pause: Shift,
+// which the game reads as nothing), 2 Ctrl+Break.
+EMSCRIPTEN_KEEPALIVE void gloam_bar_key(int which) {
+  empty_field();
+  if (which == 0) type_key(13);
+  if (which == 1) type_key(front_end::program_paused() ? key_left_shift : key_pause);
+  if (which == 2) type_key(key_break);
+  look();
+}
+
+// Where the canvas lies in the page's room for it (the stage, room_width x room_height CSS
+// pixels, pixel_ratio device pixels each) in the full-screen mode in force: the canvas takes
+// the device's pixels it covers and the page its place.
+EMSCRIPTEN_KEEPALIVE void gloam_place_canvas(double room_width, double room_height, double pixel_ratio) {
+  place_canvas(room_width, room_height, pixel_ratio, full_screen.mode.load(),
+               full_screen.smooth_scaling.load());
+}
+
+// The bar's full-screen button, in one press: in, in the frame's proportions, smooth, or out.
+EMSCRIPTEN_KEEPALIVE void gloam_full_screen_button() {
+  fullscreen_toggle();
+  carry_out_fullscreen_request();
+  show_page_mode();
+}
+
+// The bar's time left: the page shows it from the text of the clock row (row 2) of the frame
+// the canvas shows, where the clock stands while the game takes a command.
+EMSCRIPTEN_KEEPALIVE void gloam_show_time_left() {
+  std::string row;
+  constexpr int clock_row = 2, cell_width = 8, cell_height = 16;
+  if (shown_frame.indexes && shown_frame.height >= clock_row * cell_height) {
+    const uint8_t* const cells =
+        shown_frame.indexes + static_cast<size_t>(clock_row - 1) * cell_height * shown_frame.width;
+    for (int32_t x = 0; x + cell_width <= shown_frame.width; x += cell_width) {
+      const char32_t c = cp437_to_unicode(read_glyph(cells + x, static_cast<size_t>(shown_frame.width)).ch);
+      row += c < 0x80 ? static_cast<char>(c) : '?';
+    }
+  }
+  EM_ASM({ gloamPage.showTimeLeft(UTF8ToString($0)); }, row.c_str());
 }
 
 // A worker of the program trapped (the page's thread learns it as an error event): the

@@ -1,6 +1,7 @@
 // The page around the game: it makes the page cross-origin isolated (the program's threads
-// share memory, which a browser allows only then), loads the program, scales the canvas and
-// shows the boxes, the end and a trap's critical error.
+// share memory, which a browser allows only then) and keeps it for playing offline through the
+// service worker, loads the program, scales the canvas, shows the boxes, the end and a trap's
+// critical error, and gives touch screens a text field and a bar of the game's keys.
 'use strict';
 
 const gloamPage = (() => {
@@ -9,6 +10,8 @@ const gloamPage = (() => {
   const stage = document.getElementById('stage');
   const box = document.getElementById('box');
   const end = document.getElementById('end');
+  const field = document.getElementById('typing');
+  const note = document.getElementById('bar-note');
   const address = new URL(location.href);
   // The program and its arguments: the game, or (for the tests) a program of the build named
   // in the address.
@@ -18,21 +21,30 @@ const gloamPage = (() => {
   let ended = false;
   let criticalShown = false;
 
-  // The canvas's place in the stage, the room the page gives it: the program answers
-  // (placeCanvas) by the same rules the window places its frame by, in the full-screen mode in
-  // force: outside full screen scaled by the largest whole factor that fits, for crisp pixels;
-  // in full screen stretched over the screen (mode 1) or as large as fits in its proportions
-  // (mode 2); black around it.
+  // The page keeps to the visual viewport, what a soft keyboard or the browser's own bars leave
+  // in view. The canvas's place in the stage, the room the page gives it there, is the
+  // program's answer (placeCanvas) by the rules the window places its frame by, in the
+  // full-screen mode in force and the device's pixels; black around it.
+  let frame = null;
   function layout() {
-    if (!Module._gloam_place_canvas) return;
-    Module._gloam_place_canvas(stage.clientWidth, stage.clientHeight, canvas.width, canvas.height);
+    const view = window.visualViewport;
+    if (view) {
+      body.style.height = view.height + 'px';
+      body.style.transform = `translate(${view.offsetLeft}px, ${view.offsetTop}px)`;
+    }
+    if (body.dataset.running === '1') {
+      Module._gloam_place_canvas(stage.clientWidth, stage.clientHeight, window.devicePixelRatio || 1);
+    }
   }
 
-  function placeCanvas(x, y, width, height, smooth) {
+  // The canvas's place and size in CSS pixels, for a frame of frameWidth x frameHeight sampled
+  // smooth or to the nearest pixel into the device's pixels it covers.
+  function placeCanvas(x, y, width, height, frameWidth, frameHeight, smooth) {
     canvas.style.left = x + 'px';
     canvas.style.top = y + 'px';
     canvas.style.width = width + 'px';
     canvas.style.height = height + 'px';
+    frame = { width: frameWidth, height: frameHeight };
     body.dataset.smooth = String(smooth);
   }
 
@@ -40,7 +52,15 @@ const gloamPage = (() => {
     mode = newMode;
     body.dataset.mode = String(mode);
     if (mode !== 0 && !document.fullscreenElement) {
-      document.documentElement.requestFullscreen().catch(() => {});
+      if (!document.fullscreenEnabled) {
+        say('This browser has no full screen for a page: add the game to the home screen to play it full screen.');
+        Module._gloam_left_full_screen();
+        return;
+      }
+      document.documentElement.requestFullscreen().catch(() => {
+        say('This browser did not allow full screen here.');
+        if (mode !== 0) Module._gloam_left_full_screen();
+      });
     } else if (mode === 0 && document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
     }
@@ -90,11 +110,93 @@ const gloamPage = (() => {
     showEnd(2);
   }
 
+  // A line under the game for a while, read out by screen readers.
+  let sayingUntil = 0;
+  function say(text) {
+    note.textContent = text;
+    clearTimeout(sayingUntil);
+    sayingUntil = setTimeout(() => { note.textContent = ''; }, 8000);
+  }
+
+  // Touch screens, and keyboards without Pause and Break (a Mac's), get the bar of the game's
+  // keys; a physical keyboard works the same with it.
+  if (navigator.maxTouchPoints > 0 || matchMedia('(any-pointer: coarse)').matches ||
+      /^(Mac|iPhone|iPad)/.test(navigator.platform || '')) {
+    body.dataset.bar = '1';
+  }
+
+  // A tap on the game focuses the text field, which opens a soft keyboard; a click keeps the
+  // canvas's focus, as before.
+  let pointer = 'mouse';
+  stage.addEventListener('pointerdown', (event) => { pointer = event.pointerType; });
+  stage.addEventListener('click', () => {
+    if (pointer !== 'mouse') field.focus({ preventScroll: true });
+  });
+  // What the field takes reaches the game as the keys that type it (the program compares the
+  // field's text before and after); while an input method composes, the field keeps its text.
+  function fieldChanged(composing) {
+    if (body.dataset.running !== '1' || ended) {
+      field.value = '';
+      return;
+    }
+    if (Module._gloam_field_input(composing ? 1 : 0)) field.value = '';
+  }
+  field.addEventListener('input', (event) => fieldChanged(event.isComposing));
+  field.addEventListener('compositionend', () => fieldChanged(false));
+
+  // The bar: its buttons leave the focus where it is, so a soft keyboard stays open.
+  const bar = document.getElementById('bar');
+  bar.addEventListener('mousedown', (event) => {
+    if (event.target.closest('button')) event.preventDefault();
+  });
+  const barKey = (which) => {
+    if (body.dataset.running === '1' && !ended) Module._gloam_bar_key(which);
+  };
+  // End asks for a second tap: one stray tap does not end the game.
+  let endAsked = -Infinity;
+  const barButtons = {
+    'bar-enter': () => barKey(0),
+    'bar-pause': () => barKey(1),
+    'bar-end': () => {
+      if (performance.now() - endAsked < 4000) {
+        barKey(2);
+      } else {
+        endAsked = performance.now();
+        say('Tap End again to end the game.');
+      }
+    },
+    'bar-full': () => {
+      if (body.dataset.running === '1') Module._gloam_full_screen_button();
+    },
+    'bar-time': () => {
+      if (body.dataset.running === '1') Module._gloam_show_time_left();
+    },
+  };
+  for (const [id, action] of Object.entries(barButtons)) document.getElementById(id).addEventListener('click', action);
+
+  function showPaused(paused) {
+    const button = document.getElementById('bar-pause');
+    button.setAttribute('aria-pressed', String(Boolean(paused)));
+    button.textContent = paused ? 'Go on' : 'Pause';
+  }
+
+  // The clock row's text as the player would read it: minutes and seconds left.
+  function showTimeLeft(row) {
+    const clock = /(\d+):(\d\d)\.\d\d\d/.exec(row);
+    say(clock ? `Time left: ${clock[1]}:${clock[2]}` : 'The clock shows while the game takes a command.');
+  }
+
   for (const button of box.querySelectorAll('button')) {
     button.addEventListener('click', () => Module._gloam_answer_box(Number(button.dataset.answer)));
   }
   document.getElementById('again').addEventListener('click', () => location.reload());
+  // The stage's room changes with the window, the bar's rows and the line under the game.
   window.addEventListener('resize', layout);
+  if (window.ResizeObserver) new ResizeObserver(layout).observe(stage);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', layout);
+    window.visualViewport.addEventListener('scroll', layout);
+  }
   document.addEventListener('fullscreenchange', () => {
     if (!document.fullscreenElement && mode !== 0 && Module._gloam_left_full_screen) Module._gloam_left_full_screen();
     layout();
@@ -124,31 +226,58 @@ const gloamPage = (() => {
     onAbort: (what) => trapped(String(what), false),
   };
 
+  // The program's script goes in as a blob, which its threads' workers load too: a worker's own
+  // loads pass the service worker by in some engines (WebKit's), and would fail offline.
   function start() {
     const script = document.createElement('script');
-    script.src = program + '.js';
-    document.body.appendChild(script);
+    fetch(program + '.js').then((response) => (response.ok ? response.blob() : Promise.reject(response.status)))
+      .then((blob) => {
+        Module.mainScriptUrlOrBlob = blob;
+        script.src = URL.createObjectURL(blob);
+      }, () => { script.src = program + '.js'; })
+      .then(() => document.body.appendChild(script));
   }
 
-  // Threads need a cross-origin isolated page. A host that does not send the two headers gets
-  // them from our service worker, which serves the page's files again with them; the page
-  // loads once more under it.
+  // Where the game cannot run, the page says so in one sentence, in place of the game.
+  const browsersThatWork = 'it plays in current Firefox, Chrome, Edge and Safari';
+  function cannotRun(lack) {
+    const line = document.getElementById('cannot-run');
+    line.textContent = `The Gloamfiend cannot run in this browser, which ${lack}; ${browsersThatWork}.`;
+    line.hidden = false;
+    body.dataset.cannotRun = '1';
+  }
+  function webGlDraws() {
+    try {
+      return document.createElement('canvas').getContext('webgl') !== null;
+    } catch (error) {
+      return false;
+    }
+  }
+
+  // The service worker keeps the page and the program for playing without a network, and makes
+  // the page cross-origin isolated where the host does not (threads need it): on such a host the
+  // page loads once more under it.
+  const registered = 'serviceWorker' in navigator ?
+    navigator.serviceWorker.register('service_worker.js', { updateViaCache: 'none' }) : null;
   if (window.crossOriginIsolated) {
-    start();
-  } else if ('serviceWorker' in navigator && !sessionStorage.getItem('gloamIsolating')) {
+    sessionStorage.removeItem('gloamIsolating');
+    if (registered) registered.catch(() => {});
+    if (typeof SharedArrayBuffer === 'undefined') cannotRun('keeps the shared memory of the game\'s threads off');
+    else if (!webGlDraws()) cannotRun('draws no WebGL');
+    else start();
+  } else if (registered && !sessionStorage.getItem('gloamIsolating')) {
     sessionStorage.setItem('gloamIsolating', '1');
-    navigator.serviceWorker.register('isolate.js').then((registration) => {
+    registered.then((registration) => {
       if (navigator.serviceWorker.controller) {
         location.reload();
         return;
       }
       navigator.serviceWorker.addEventListener('controllerchange', () => location.reload());
       if (registration.active) location.reload();
-    }).catch((error) => showBox('Alert', 'This page could not start its threads: ' + error, 0));
+    }).catch(() => cannotRun('did not take the page\'s service worker, which lets the game\'s threads share memory'));
   } else {
-    showBox('Alert', 'This browser cannot run the game\'s threads here (the page is not cross-origin isolated).', 0);
+    cannotRun('does not let the game\'s threads share memory here');
   }
-  if (window.crossOriginIsolated) sessionStorage.removeItem('gloamIsolating');
 
   // The program runs (its threads have started): the page is the game's from here on.
   function started() {
@@ -157,5 +286,6 @@ const gloamPage = (() => {
     canvas.focus();
   }
 
-  return { setMode, placeCanvas, showBox, hideBox, layout, started };
+  return { setMode, placeCanvas, showBox, hideBox, layout, frameSize: () => frame, started, showPaused, showTimeLeft,
+    fieldValue: () => field.value, emptyField: () => { field.value = ''; } };
 })();

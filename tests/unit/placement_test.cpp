@@ -10,12 +10,13 @@
 #include "tests/support/placement_text.h"
 
 TEST(Placement, FrameLandsWhereTheModeTheFitAndTheTargetSay) {
-  // How a front end shows the frame: the full-screen mode with its smooth scaling, and the
-  // front end's fit outside full screen.
+  // How a front end shows the frame: the full-screen mode with its smooth scaling, the
+  // front end's fit outside full screen, and for a page the device's pixels per CSS pixel.
   struct view {
     int32_t mode;
     bool smooth_scaling;
     window_fit fit;
+    float pixel_ratio = 1;
   };
   constexpr view window{fullscreen_off, false, window_fit::top_left};
   constexpr view window_left_smooth{fullscreen_off, true, window_fit::top_left};
@@ -27,6 +28,12 @@ TEST(Placement, FrameLandsWhereTheModeTheFitAndTheTargetSay) {
   constexpr view kept{fullscreen_kept, false, window_fit::top_left};
   constexpr view kept_smooth{fullscreen_kept, true, window_fit::top_left};
   constexpr view kept_smooth_page{fullscreen_kept, true, window_fit::whole_factor};
+  // A page on a device of 1.5, 2 and 3 pixels a CSS pixel: the target is the page's room in
+  // device pixels.
+  constexpr view page_at_1_5{fullscreen_off, false, window_fit::whole_factor, 1.5f};
+  constexpr view page_at_2{fullscreen_off, false, window_fit::whole_factor, 2};
+  constexpr view page_at_3{fullscreen_off, false, window_fit::whole_factor, 3};
+  constexpr view kept_smooth_page_at_3{fullscreen_kept, true, window_fit::whole_factor, 3};
   constexpr bar_mode_value no_bars = bars_none, beside = bars_left_right, above = bars_above_below;
   struct Case {
     const char* name;
@@ -53,6 +60,47 @@ TEST(Placement, FrameLandsWhereTheModeTheFitAndTheTargetSay) {
       {"page, exactly 2x", 1280, 960, page, {0, 0, 1279, 959, 2, 2, no_bars, false}},
       {"page below 1x", 400, 300, page, {0, 0, 399, 299, 0.625f, 0.625f, no_bars, true}},
       {"page, portrait phone", 360, 640, page, {0, 185, 359, 454, 0.5625f, 0.5625f, above, true}},
+      // The page in device pixels: whole factors of them from 1x in CSS pixels up, below 1x smooth.
+      {"page at 2, 1024x740 CSS: 3 device pixels a frame pixel",
+       2048,
+       1480,
+       page_at_2,
+       {64, 20, 1983, 1459, 3, 3, no_bars, false}},
+      {"page at 1.5, 800x600 CSS: 2 do not fit, so 1x, nearest",
+       1200,
+       900,
+       page_at_1_5,
+       {120, 90, 1079, 809, 1.5f, 1.5f, no_bars, false}},
+      {"page at 1.5, 1000x740 CSS: 2 device pixels a frame pixel",
+       1500,
+       1110,
+       page_at_1_5,
+       {110, 75, 1389, 1034, 2, 2, no_bars, false}},
+      {"page at 2, 320x424 CSS, the smallest phone under the bar",
+       640,
+       848,
+       page_at_2,
+       {0, 184, 639, 663, 1, 1, above, true}},
+      {"page at 3, 390x780 CSS, a phone in portrait under the bar",
+       1170,
+       2340,
+       page_at_3,
+       {0, 732, 1169, 1608, 1.828125f, 1.8270833f, above, true}},
+      {"page at 3, 390x452 CSS, a soft keyboard over the lower 336 px",
+       1170,
+       1356,
+       page_at_3,
+       {0, 240, 1169, 1116, 1.828125f, 1.8270833f, above, true}},
+      {"page at 3, 844x330 CSS, a phone in landscape under the bar",
+       2532,
+       990,
+       page_at_3,
+       {606, 0, 1925, 989, 2.0625f, 2.0625f, beside, true}},
+      {"page at 2, 683x340 CSS, a 1366x768 laptop at 200 %",
+       1366,
+       680,
+       page_at_2,
+       {230, 0, 1135, 679, 1.415625f, 1.4166666f, beside, true}},
       // Full screen, whatever the fit outside it.
       {"stretched", 1920, 1080, stretched, {0, 0, 1919, 1079, 3, 2.25f, no_bars, false}},
       {"stretched smooth", 1920, 1080, stretched_smooth, {0, 0, 1919, 1079, 3, 2.25f, no_bars, true}},
@@ -62,10 +110,15 @@ TEST(Placement, FrameLandsWhereTheModeTheFitAndTheTargetSay) {
       {"kept, tall screen", 1080, 1920, kept, {0, 555, 1079, 1364, 1.6875f, 1.6875f, above, false}},
       {"kept, equal aspects", 1280, 960, kept_smooth, {0, 0, 1279, 959, 2, 2, no_bars, true}},
       {"kept, 640x400 frame", 1920, 1080, kept, {96, 0, 1823, 1079, 2.7f, 2.7f, beside, false}, 640, 400},
+      {"kept smooth, a phone's page at 3",
+       2532,
+       1170,
+       kept_smooth_page_at_3,
+       {486, 0, 2045, 1169, 2.4375f, 2.4375f, beside, true}},
   };
   for (const Case& c : cases) {
     const placement p = place_frame(c.target_w, c.target_h, c.frame_w, c.frame_h, c.shown.mode,
-                                    c.shown.smooth_scaling, c.shown.fit);
+                                    c.shown.smooth_scaling, c.shown.fit, c.shown.pixel_ratio);
     EXPECT_EQ(placement_text(p), placement_text(c.expected)) << c.name;
   }
 }
@@ -128,6 +181,32 @@ TEST(FullscreenSwitch, StepsFromAPendingRequestOrTheModeInForce) {
   };
   for (const Case& c : cases) {
     const fullscreen_step step = next_fullscreen_step(c.request, c.mode, c.smooth);
+    EXPECT_EQ(step.request, c.expected.request) << c.name;
+    EXPECT_EQ(step.smooth, c.expected.smooth) << c.name;
+  }
+}
+
+TEST(FullscreenSwitch, TheButtonGoesInSmoothAndComesOutFromAnyStep) {
+  struct Case {
+    const char* name;
+    int32_t request, mode;
+    bool smooth;
+    fullscreen_step expected;
+  };
+  const Case cases[] = {
+      {"window, sharp", fullscreen_none, fullscreen_off, false, {fullscreen_kept, true}},
+      {"window left smooth", fullscreen_none, fullscreen_off, true, {fullscreen_kept, true}},
+      {"stretched sharp, from Alt+Enter",
+       fullscreen_none,
+       fullscreen_stretched,
+       false,
+       {fullscreen_off, false}},
+      {"kept smooth", fullscreen_none, fullscreen_kept, true, {fullscreen_off, true}},
+      {"pending kept, not yet carried out", fullscreen_kept, fullscreen_off, true, {fullscreen_none, true}},
+      {"pending window from full screen", fullscreen_off, fullscreen_kept, true, {fullscreen_none, true}},
+  };
+  for (const Case& c : cases) {
+    const fullscreen_step step = next_fullscreen_toggle(c.request, c.mode, c.smooth);
     EXPECT_EQ(step.request, c.expected.request) << c.name;
     EXPECT_EQ(step.smooth, c.expected.smooth) << c.name;
   }

@@ -1,6 +1,6 @@
 // The browser driver's side on node's main thread (a --pre-js of the browser's game tests): one
-// Chromium, headless, and the page server for the whole run, through the browser tests'
-// harness; a tab per game. The test's worker asks with gloamBrowser.call(request, slot) and
+// browser (the harness's engine, GLOAM_WEB_ENGINE) and the page server for the whole run,
+// through the browser tests' harness; a tab per game. The test's worker asks with gloamBrowser.call(request, slot) and
 // sleeps on the slot until its reply is written there. Requests (one line, words by spaces):
 //   start fast|real <test name>  a new tab on the game's page (fast: the page's fake clock) -> its number
 //   screen <tab>                 the canvas as red, green, blue bytes -> "width height address" (malloc'ed)
@@ -38,7 +38,7 @@ var gloamBrowser = (function () {
   const requests = {
     async start(kind, ...name) {
       await open();
-      const page = await harness.openPage(browser, server.address, kind === 'fast' ? harness.fakeClock : null);
+      const page = await harness.openPage(browser, kind === 'fast' ? harness.fakeClockPage(server.address) : server.address);
       page.testName = name.join(' ');
       const number = String(nextTab++);
       tabs.set(number, page);
@@ -51,7 +51,8 @@ var gloamBrowser = (function () {
       return `${width} ${height} ${address}`;
     },
     async key(number, name) {
-      await tab(number).keyboard.press(name);
+      // The space bar by the character it types: the name every engine's keyboard knows.
+      await tab(number).keyboard.press(name === 'Space' ? ' ' : name);
       return 'ok';
     },
     async type(number, ...words) {

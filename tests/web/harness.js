@@ -1,6 +1,12 @@
-// The browser tests' harness: our server on 127.0.0.1, Debian's Chromium headless through
-// puppeteer-core, and the page's canvas read back as the game's 80x30 text by canvas_reader
-// (the project's screen decoder under node). Every wait polls until its condition holds.
+// The browser tests' harness: our server on 127.0.0.1, a browser of Debian's, and the page's
+// canvas read back as the game's 80x30 text by canvas_reader (the project's screen decoder under
+// node). Every wait polls until its condition holds. The engine is GLOAM_WEB_ENGINE's:
+//   chromium  Chromium headless, through puppeteer-core (the default);
+//   firefox   Firefox ESR through puppeteer-core over WebDriver BiDi, in a window on an Xvfb of
+//             the harness's own (headless Firefox has no WebGL without a GPU);
+//   webkit    MiniBrowser (WebKitGTK) through WebKitWebDriver, on that Xvfb, with
+//             JSC_useSharedArrayBuffer=1: WebKitGTK keeps shared memory off even on an isolated
+//             page, where Safari has it.
 'use strict';
 
 const { spawn, execFileSync } = require('child_process');
@@ -12,30 +18,67 @@ const build = process.env.GLOAM_WEB_BUILD;
 const tools = process.env.GLOAM_WEB_TEST_TOOLS;
 const source = process.env.GLOAM_SOURCE_DIR;
 const puppeteer = require(path.join(tools, 'node_modules', 'puppeteer-core'));
+const { launchWebKit } = require('./webdriver');
+
+const engine = process.env.GLOAM_WEB_ENGINE || 'chromium';
 
 const screenTimeoutMs = 60000;
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'gloam-web-'));
 
-// Serves the build folder, with the isolation headers or (as a host that cannot set them)
-// without; resolves to the address.
-function startServer({ headers = true } = {}) {
-  const args = [path.join(source, 'tools', 'serve-web.py'), '--port', '0'];
+// Serves the build folder (or another), with the isolation headers or (as a host that cannot
+// set them) without, on a free port (or the one given); resolves to the address.
+function startServer({ headers = true, folder = build, port = 0 } = {}) {
+  const args = [path.join(source, 'tools', 'serve-web.py'), '--port', String(port)];
   if (!headers) args.push('--no-isolation-headers');
-  args.push(build);
+  args.push(folder);
   const server = spawn('python3', args, { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let out = '';
     server.stdout.on('data', (chunk) => {
       out += chunk;
       const match = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
-      if (match) resolve({ address: match[0], stop: () => server.kill() });
+      if (match) {
+        resolve({ address: match[0], port: Number(new URL(match[0]).port),
+          stop: () => new Promise((done) => { server.removeAllListeners('exit'); server.on('exit', done); server.kill(); }) });
+      }
     });
     server.on('exit', (code) => reject(new Error('the server ended with ' + code)));
   });
 }
 
-async function launchBrowser() {
+// An X display of the harness's own for the engines that run in a window: Xvfb picks a free
+// display number and writes it to the pipe it is given.
+let display = null;
+function startDisplay() {
+  if (display) return display;
+  display = new Promise((resolve, reject) => {
+    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+      { stdio: ['ignore', 'ignore', 'inherit', 'pipe'] });
+    let out = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      out += chunk;
+      if (out.includes('\n')) resolve(':' + out.trim());
+    });
+    xvfb.on('exit', (code) => reject(new Error('Xvfb ended with ' + code)));
+    process.on('exit', () => xvfb.kill());
+  });
+  return display;
+}
+
+// sharedMemory: false starts WebKit as WebKitGTK comes, its shared memory off.
+async function launchBrowser({ sharedMemory = true } = {}) {
   const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
+  if (engine === 'firefox') {
+    const env = { ...process.env, DISPLAY: await startDisplay() };
+    return puppeteer.launch({ browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: false, env,
+      userDataDir: profile, protocolTimeout: 120000 });
+  }
+  if (engine === 'webkit') {
+    const env = { ...process.env, DISPLAY: await startDisplay() };
+    if (sharedMemory) env.JSC_useSharedArrayBuffer = '1';
+    else delete env.JSC_useSharedArrayBuffer;
+    return launchWebKit(env);
+  }
   return puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
@@ -45,27 +88,31 @@ async function launchBrowser() {
   });
 }
 
-// A page with its console kept (the test programs print there); beforeScripts runs in it before
-// the page's own scripts.
-async function openPage(browser, address, beforeScripts = null) {
+// A page with its console kept (the test programs print there).
+async function openPage(browser, address) {
   const page = await browser.newPage();
-  if (beforeScripts) await page.evaluateOnNewDocument(beforeScripts);
   await page.setViewport({ width: 1024, height: 768 });
-  page.consoleLines = [];
-  page.on('console', (message) => page.consoleLines.push(message.text()));
+  if (page.on) {
+    page.consoleLines = [];
+    page.on('console', (message) => page.consoleLines.push(message.text()));
+  }
   await page.goto(address);
   return page;
 }
 
-// The canvas's pixels as red, green, blue bytes.
+// The frame the canvas shows as red, green, blue bytes.
 async function captureCanvas(page) {
   const capture = await page.evaluate(() => {
+    // The canvas's pixels are the device's it covers, a whole number of them for each of the
+    // frame's where the page is crisp: the nearest of them gives the frame back.
     const canvas = document.getElementById('screen');
+    const frame = gloamPage.frameSize() || { width: canvas.width, height: canvas.height };
     const copy = document.createElement('canvas');
-    copy.width = canvas.width;
-    copy.height = canvas.height;
+    copy.width = frame.width;
+    copy.height = frame.height;
     const context = copy.getContext('2d');
-    context.drawImage(canvas, 0, 0);
+    context.imageSmoothingEnabled = false;
+    context.drawImage(canvas, 0, 0, frame.width, frame.height);
     const rgba = context.getImageData(0, 0, copy.width, copy.height).data;
     const rgb = new Uint8Array(copy.width * copy.height * 3);
     for (let i = 0, j = 0; i < rgba.length; i += 4) {
@@ -113,9 +160,17 @@ async function waitUntil(name, read, condition, { timeoutMs = screenTimeoutMs, s
   const deadline = Date.now() + timeoutMs;
   let last;
   for (;;) {
-    last = await read();
-    if (condition(last)) return last;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${name}; last seen:\n${show(last)}`);
+    // A page between two loads (the service worker's reload) answers nothing: not yet.
+    let readFailed = null;
+    try {
+      last = await read();
+    } catch (error) {
+      readFailed = error;
+    }
+    if (!readFailed && condition(last)) return last;
+    if (Date.now() > deadline) {
+      throw new Error(`timed out waiting for ${name}; last seen:\n${readFailed ? readFailed.stack : show(last)}`);
+    }
     await sleep(150);
   }
 }
@@ -137,11 +192,19 @@ function waitForEnd(page) {
   return waitUntil('the end of the program', () => endShown(page), (end) => end !== null);
 }
 
-// A small test runner: each case in order, a failure reported with its name, then after();
-// exits non-zero when any failed.
-async function runCases(cases, after = async () => {}) {
-  let failed = 0;
-  for (const [name, body] of cases) {
+// A small test runner: each case in order (a case whose third element gives a reason is skipped,
+// and says why), a failure reported with its name, then after(); exits non-zero when any failed. GLOAM_WEB_CASES, a regular expression, runs only the cases
+// whose names it finds.
+async function runCases(allCases, after = async () => {}) {
+  const only = process.env.GLOAM_WEB_CASES && new RegExp(process.env.GLOAM_WEB_CASES);
+  const cases = only ? allCases.filter(([name]) => only.test(name)) : allCases;
+  let failed = 0, skipped = 0;
+  for (const [name, body, skip] of cases) {
+    if (skip) {
+      console.log(`skip ${name}: ${skip}`);
+      skipped++;
+      continue;
+    }
     const started = Date.now();
     try {
       await body();
@@ -153,45 +216,24 @@ async function runCases(cases, after = async () => {}) {
   }
   await after();
   cleanUp();
-  console.log(failed ? `${failed} of ${cases.length} failed` : `all ${cases.length} passed`);
+  const ran = cases.length - skipped;
+  console.log(`${engine}: ${failed ? `${failed} of ${ran} failed` : `all ${ran} passed`}, ${skipped} skipped`);
   process.exit(failed ? 1 : 0);
 }
 
-// A screenshot of the page into build/web-test/screenshots/, as name.png.
+// A screenshot of the page into build/web-test/screenshots/ (a folder of the engine's own below
+// it, but for Chromium), as name.png.
 async function screenshot(page, name) {
-  const folder = path.join(source, 'build', 'web-test', 'screenshots');
+  const folder = path.join(source, 'build', 'web-test', 'screenshots', engine === 'chromium' ? '' : engine);
   fs.mkdirSync(folder, { recursive: true });
   await page.screenshot({ path: path.join(folder, `${name}.png`) });
 }
 
-// The fake clock, installed in the page before its scripts run: Date.now and performance.now,
-// which the program's C library and clocks read, run on a shift kept in shared memory, in the
-// page and in each worker of the program (a worker is started from a small script that takes
-// the shift's memory in its first message, then loads the worker's own script). A worker that
-// runs a thread never comes back to its event loop, so the shift cannot be sent later. The test
-// moves the clock on with Atomics.add(window.gloamClockShift, 0, ms).
-const fakeClock = () => {
-  const shift = new Int32Array(new SharedArrayBuffer(4));
-  window.gloamClockShift = shift;
-  const installClock = (view) => {
-    const realNow = performance.now.bind(performance), realDate = Date.now.bind(Date);
-    performance.now = () => realNow() + Atomics.load(view, 0);
-    Date.now = () => realDate() + Atomics.load(view, 0);
-  };
-  installClock(shift);
-  const RealWorker = window.Worker;
-  window.Worker = function (url, options) {
-    const script = `self.addEventListener('message', (event) => {
-        if (!(event.data && event.data.gloamClock)) return;
-        event.stopImmediatePropagation();
-        const view = new Int32Array(event.data.gloamClock);
-        (${installClock})(view);
-      }); importScripts(${JSON.stringify(new URL(url, location.href).href)});`;
-    const worker = new RealWorker(URL.createObjectURL(new Blob([script], { type: 'text/javascript' })), options);
-    worker.postMessage({ gloamClock: shift.buffer });
-    return worker;
-  };
-};
+// The game's page on the fake clock (fake_clock.js runs before the page's own scripts there):
+// the test moves it on with Atomics.add(window.gloamClockShift, 0, ms).
+function fakeClockPage(address) {
+  return address + 'fake_clock.html';
+}
 
 // Removes the harness's scratch folder (browser profiles, captures).
 function cleanUp() {
@@ -202,5 +244,5 @@ function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
-module.exports = { build, source, startServer, launchBrowser, openPage, captureCanvas, readScreen, rowReads, sleep,
-  waitUntil, waitForScreen, endShown, waitForEnd, runCases, screenshot, fakeClock, cleanUp, check, screenTimeoutMs };
+module.exports = { build, source, scratch, startServer, launchBrowser, openPage, captureCanvas, readScreen, rowReads, sleep,
+  waitUntil, waitForScreen, endShown, waitForEnd, runCases, screenshot, fakeClockPage, cleanUp, check, screenTimeoutMs, engine };

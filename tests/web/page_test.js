@@ -1,9 +1,13 @@
 // The page's own behaviour: the keys as the browser reports them, kept from the browser, and the
 // lock state they carry; boxes answered by a key and by a click; a trap and a critical error;
 // Alt+Enter's full-screen cycle; Ctrl+Break and the end; leaving the page; a host that sends no
-// isolation headers.
+// isolation headers; on a phone (Chromium's touch emulation), the text field a tap focuses, text
+// a soft keyboard inserts without key events, and the bar of the keys a phone lacks.
 'use strict';
 
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const path = require('path');
 const h = require('./harness');
 
 function hits(page) {
@@ -47,6 +51,80 @@ const keyCases = [
   { name: 'Up', press: ['ArrowUp'], lines: ['hit 18432', 'read 0 72'] },
   { name: 'Enter on the keypad', press: ['NumpadEnter'], lines: ['hit 13', 'read 13'] },
   { name: 'Alt+letter', press: ['Alt+KeyX'], lines: ['hit 100308', 'hit 120', 'read 0 45'] },
+];
+
+// A session of Chromium's protocol for one call.
+async function protocol(page, method, params) {
+  const session = await page.createCDPSession();
+  try {
+    return await session.send(method, params);
+  } finally {
+    await session.detach();
+  }
+}
+
+// Text as a soft keyboard or dictation inserts it: input events and no key events.
+function insertText(page, text) {
+  return protocol(page, 'Input.insertText', { text });
+}
+
+// A page as a touch screen shows it: a tablet's viewport at one device pixel a CSS pixel, where
+// the canvas shows the frame whole and reads back as text (a phone's is smaller than the frame
+// and smooth; the viewports' case below checks those).
+async function touchPage(browser, address, { width = 1024, height = 768 } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  page.consoleLines = [];
+  page.on('console', (message) => page.consoleLines.push(message.text()));
+  await page.goto(address);
+  return page;
+}
+
+// A tap at the canvas's middle.
+async function tapGame(page) {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  });
+  await page.touchscreen.tap(box.x, box.y);
+}
+
+const focused = (page) => page.evaluate(() => document.activeElement && document.activeElement.id);
+const barNote = (page) => page.evaluate(() => document.getElementById('bar-note').textContent);
+
+async function tapBar(page, id) {
+  await page.tap('#' + id);
+}
+
+// A navigation's end as the tests take it: the document parsed (the canvas is polled after), with
+// room for a loaded machine; a failure names the step.
+const loaded = { waitUntil: 'domcontentloaded', timeout: 90000 };
+async function navigate(step, go) {
+  try {
+    await go();
+  } catch (error) {
+    throw new Error(`${step}: ${error.message}`);
+  }
+}
+
+// The page's sentence of a browser that cannot run the game, once shown.
+function cannotRun(page) {
+  return page.evaluate(() => !document.getElementById('cannot-run').hidden &&
+    document.getElementById('cannot-run').textContent);
+}
+
+function checkSentence(line, says) {
+  h.check(says.test(line) && /Firefox, Chrome, Edge and Safari/.test(line) && !/Critical Error/.test(line) &&
+    line.split('. ').length === 1, line);
+}
+
+// The cases only Chromium's own protocol lets the test drive, and why.
+const chromiumOnly = [
+  [/^keys reach the program/, 'Ctrl+Break goes as a raw key event through Chromium\'s protocol (every engine types the ' +
+    'game suite\'s keys)'],
+  [/^at every viewport/, 'only Chromium\'s protocol emulates a phone\'s viewport and device pixels'],
+  [/^on a touch screen|^an input method|^the bar gives/, 'only Chromium\'s protocol emulates touch and inserts text ' +
+    'without key events'],
 ];
 
 async function pressChord(page, chord) {
@@ -114,9 +192,9 @@ async function pressChord(page, chord) {
       h.check(box.text === 'Line:42\nIllegal function call\nContinue?', JSON.stringify(box.text));
       h.check(box.buttons.join() === 'box-yes,box-no', box.buttons.join());
       await page.keyboard.press('KeyY');
+      await h.waitUntil('the box answered', () => boxShown(page), (b) => b === null, { show: JSON.stringify });
       await h.waitUntil('the program going on', () => page.consoleLines, (l) => l.includes('continued'),
         { show: JSON.stringify });
-      h.check((await boxShown(page)) === null, 'the box stayed');
       await page.close();
     }],
 
@@ -126,7 +204,7 @@ async function pressChord(page, chord) {
       await page.click('#box-no');
       const end = await h.waitForEnd(page);
       h.check(end.code === 0, JSON.stringify(end));
-      h.check(!page.consoleLines.includes('continued'), 'the program went on after No');
+      h.check(!(await page.consoleLines).includes('continued'), 'the program went on after No');
       await page.close();
     }],
 
@@ -165,10 +243,23 @@ async function pressChord(page, chord) {
       const steps = [['1', '0'], ['1', '1'], ['2', '0'], ['2', '1'], ['0', '0']];
       for (const [mode, smooth] of steps) {
         await pressChord(page, 'Alt+Enter');
-        const now = await h.waitUntil(`mode ${mode}`, state, (s) => s.mode === mode && s.smooth === smooth &&
-          s.full === (mode !== '0'), { timeoutMs: 20000, show: JSON.stringify });
-        if (mode === '1') h.check(now.width === now.screenWidth && now.height === now.screenHeight, JSON.stringify(now));
-        if (mode === '2') h.check(Math.abs(now.width / now.height - 4 / 3) < 0.01, JSON.stringify(now));
+        if (mode === '1') {
+          // An engine that keeps the page out of full screen: the page says so and stays as it was.
+          const refused = await h.waitUntil('full screen or its refusal', () => page.evaluate(() => ({
+            note: document.getElementById('bar-note').textContent, full: document.fullscreenElement !== null })),
+          (r) => r.full || r.note !== '', { timeoutMs: 20000, show: JSON.stringify });
+          if (!refused.full) {
+            h.check((await state()).mode === '0' && /full screen/.test(refused.note), JSON.stringify(refused));
+            console.log(`     skipped the cycle: ${h.engine} keeps the page out of full screen, and the page says "${refused.note}"`);
+            break;
+          }
+        }
+        // Once the browser has resized the page for the mode: stretched over it, or in proportion.
+        const placed = (s) => (mode === '1' ? s.width === s.screenWidth && s.height === s.screenHeight :
+          mode !== '2' || (Math.abs(s.width / s.height - 4 / 3) < 0.01 && s.width <= s.screenWidth &&
+            s.height <= s.screenHeight));
+        await h.waitUntil(`mode ${mode}`, state, (s) => s.mode === mode && s.smooth === smooth &&
+          s.full === (mode !== '0') && placed(s), { timeoutMs: 20000, show: JSON.stringify });
       }
       // The intro is still there: Alt+Enter reached neither queue.
       await h.waitForScreen(page, 'the intro after Alt+Enter', (s) => h.rowReads(s, 7, 'right?'));
@@ -184,12 +275,271 @@ async function pressChord(page, chord) {
       await page.close();
     }],
 
-    ['a host without the isolation headers: the service worker isolates the page', async () => {
-      const bare = await h.startServer({ headers: false });
+    ['at every viewport, turned, zoomed and under a soft keyboard, every cell is in view', async () => {
+      const page = await browser.newPage();
+      // The soft keyboard: a visual viewport the test shortens by window.gloamKeyboard pixels.
+      await page.evaluateOnNewDocument(() => {
+        const real = window.visualViewport;
+        const view = new EventTarget();
+        window.gloamKeyboard = 0;
+        const sizes = { width: () => real.width, height: () => real.height - window.gloamKeyboard,
+          offsetTop: () => 0, offsetLeft: () => 0, scale: () => 1 };
+        for (const [name, get] of Object.entries(sizes)) Object.defineProperty(view, name, { get });
+        real.addEventListener('resize', () => view.dispatchEvent(new Event('resize')));
+        Object.defineProperty(window, 'visualViewport', { get: () => view });
+      });
+      // One page, turned and resized through them all: touch throughout (a change of touch makes
+      // the emulation load the page again), so the bar shows in each.
+      const tablet = { width: 1024, height: 768, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
+      await page.setViewport(tablet);
+      await page.goto(server.address);
+      await h.waitForScreen(page, 'the intro', (s) => h.rowReads(s, 7, 'right?'));
+      await page.evaluate(() => { window.gloamSamePage = true; });
+      const viewports = [
+        { name: '390x844', width: 390, height: 844, ratio: 3 },
+        { name: '844x390', width: 844, height: 390, ratio: 3 },
+        { name: '390x844-keyboard', width: 390, height: 844, ratio: 3, keyboard: 336 },
+        { name: '844x390-keyboard', width: 844, height: 390, ratio: 3, keyboard: 200 },
+        { name: '320x480', width: 320, height: 480, ratio: 2 },
+        { name: '768x1024', width: 768, height: 1024, ratio: 2, whole: true },
+        { name: '1366x768-at-200-percent', width: 683, height: 384, ratio: 2 },
+        { name: '1024x768-at-2x', width: 1024, height: 768, ratio: 2, whole: true },
+        { name: '1280x800-at-1.5x', width: 1280, height: 800, ratio: 1.5, whole: true },
+      ];
+      const place = () => page.evaluate(() => {
+        const canvas = document.getElementById('screen').getBoundingClientRect();
+        const bar = document.getElementById('bar').getBoundingClientRect();
+        const element = document.getElementById('screen');
+        return { left: canvas.left, top: canvas.top, right: canvas.right, bottom: canvas.bottom,
+          pixels: [element.width, element.height], smooth: document.body.dataset.smooth,
+          bar: getComputedStyle(document.getElementById('bar')).display === 'none' ? null : bar.bottom,
+          seen: window.visualViewport.height, wide: document.documentElement.scrollWidth, same: window.gloamSamePage };
+      });
+      for (const v of viewports) {
+        await page.setViewport({ ...tablet, width: v.width, height: v.height, deviceScaleFactor: v.ratio });
+        await page.evaluate((keyboard) => {
+          window.gloamKeyboard = keyboard;
+          window.visualViewport.dispatchEvent(new Event('resize'));
+        }, v.keyboard || 0);
+        const seen = v.height - (v.keyboard || 0);
+        const at = await h.waitUntil(`the canvas placed in ${v.name}`, place, (p) =>
+          p.left >= 0 && p.top >= 0 && p.right <= v.width + 0.01 && p.bottom <= seen + 0.01 &&
+          Math.abs(p.pixels[0] - (p.right - p.left) * v.ratio) < 1 && p.pixels[0] > 0,
+        { timeoutMs: 20000, show: JSON.stringify });
+        h.check(at.same, `${v.name}: the page was loaded again`);
+        h.check(at.wide <= v.width, `${v.name}: the page scrolls sideways (${at.wide})`);
+        h.check(at.bar === null || at.bar <= seen + 0.01, `${v.name}: the bar is out of view: ${JSON.stringify(at)}`);
+        h.check(at.bar !== null, `${v.name}: no bar on a touch screen`);
+        // Crisp where the frame fits at 1x or more: a whole number of device pixels for each of its,
+        // at least as many as the device has for a CSS pixel.
+        if (v.whole) {
+          h.check(at.smooth === '0' && at.pixels[0] % 640 === 0 && at.pixels[0] >= 640 * v.ratio,
+            `${v.name}: ${JSON.stringify(at)}`);
+        } else {
+          h.check(at.smooth === '1', `${v.name}: below 1x yet not smooth: ${JSON.stringify(at)}`);
+        }
+        if (v.keyboard) {
+          await page.evaluate((keyboard) => {
+            const keys = document.createElement('div');
+            keys.id = 'pretend-keyboard';
+            keys.textContent = 'soft keyboard';
+            keys.style.cssText = `position:fixed;left:0;right:0;bottom:0;height:${keyboard}px;background:#ccc;color:#333;` +
+              'font:20px sans-serif;display:flex;align-items:center;justify-content:center;z-index:9';
+            document.documentElement.appendChild(keys);
+          }, v.keyboard);
+        }
+        await h.screenshot(page, `viewport-${v.name}`);
+        await page.evaluate(() => { const keys = document.getElementById('pretend-keyboard'); if (keys) keys.remove(); });
+        if (v.whole) {
+          const screen = await h.readScreen(page);
+          h.check(h.rowReads(screen, 7, 'right?'), `${v.name}: the canvas does not read back as the intro\n${screen.dump()}`);
+        }
+      }
+      // Turned and zoomed through all of them, the game is where it was.
+      await page.setViewport(tablet);
+      await h.waitForScreen(page, 'the intro after every viewport', (s) => h.rowReads(s, 7, 'right?'));
+      await page.close();
+    }],
+
+    ['on a touch screen a tap focuses the text field, and inserted text alone plays: help, its screen, the time left',
+      async () => {
+        const page = await touchPage(browser, server.address);
+        await h.waitForScreen(page, 'the intro', (s) => h.rowReads(s, 7, 'right?'));
+        await tapGame(page);
+        await h.waitUntil('the text field focused', () => focused(page), (id) => id === 'typing');
+        const field = await page.evaluate(() => {
+          const f = document.getElementById('typing');
+          return { label: f.getAttribute('aria-label'), capitals: f.getAttribute('autocapitalize'),
+            spelling: f.spellcheck, enter: f.getAttribute('enterkeyhint'), size: getComputedStyle(f).fontSize };
+        });
+        h.check(field.label && field.capitals === 'none' && !field.spelling && field.enter === 'go' &&
+          parseFloat(field.size) >= 16, JSON.stringify(field));
+        await insertText(page, 'x');
+        await h.waitForScreen(page, 'the prompt', (s) => h.rowReads(s, 22, '>'));
+        await tapBar(page, 'bar-time');
+        const time = await h.waitUntil('the time left', () => barNote(page), (t) => /^Time left: 9:\d\d$/.test(t));
+        await insertText(page, 'help');
+        await h.waitForScreen(page, 'the typed line', (s) => h.rowReads(s, 22, '> HELP'));
+        await insertText(page, '\n');
+        await h.waitForScreen(page, 'the help screen',
+          (s) => h.rowReads(s, 1, 'HERE ARE SOME BASIC COMMANDS THAT CAN BE USED IN THE GAME...'));
+        await h.screenshot(page, 'help-by-inserted-text');
+        const left = await page.evaluate(() => document.getElementById('typing').value);
+        h.check(left === '', `the field kept ${JSON.stringify(left)}`);
+        console.log(`     ${time}`);
+        await page.close();
+      }],
+
+    ['an input method\'s key (keyCode 229) and its inserted letter type the letter once', async () => {
+      const page = await touchPage(browser, `${server.address}?program=e2e_keys_program`);
+      await h.waitUntil('the keys program', () => page.consoleLines.filter((l) => l.startsWith('tick')).length,
+        (ticks) => ticks > 0);
+      await tapGame(page);
+      await h.waitUntil('the text field focused', () => focused(page), (id) => id === 'typing');
+      const before = hits(page).length;
+      const ime = { key: 'Unidentified', code: '', windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229 };
+      await protocol(page, 'Input.dispatchKeyEvent', { type: 'rawKeyDown', ...ime });
+      await insertText(page, 'k');
+      await protocol(page, 'Input.dispatchKeyEvent', { type: 'keyUp', ...ime });
+      // Some keyboards name the letter in the 229 key event: still the input types it.
+      await protocol(page, 'Input.dispatchKeyEvent', { type: 'rawKeyDown', ...ime, key: 'm' });
+      await insertText(page, 'm');
+      await protocol(page, 'Input.dispatchKeyEvent', { type: 'keyUp', ...ime, key: 'm' });
+      // An input method composing a word: the letters as it shows them, then the word it commits.
+      await protocol(page, 'Input.imeSetComposition', { text: 'te', selectionStart: 2, selectionEnd: 2 });
+      await protocol(page, 'Input.imeSetComposition', { text: 'teh', selectionStart: 3, selectionEnd: 3 });
+      await protocol(page, 'Input.insertText', { text: 'the' });
+      // k, m; t, e, h as composed; the commit "the" takes back "eh" and types "he".
+      const expected = [107, 109, 116, 101, 104, 8, 8, 104, 101];
+      const presses = () => hits(page).slice(before).filter((l) => /^hit [1-9]/.test(l)).map((l) => Number(l.slice(4)));
+      await h.waitUntil('the typed keys', presses, (p) => p.length >= expected.length, { timeoutMs: 20000, show: JSON.stringify });
+      await h.sleep(1000);
+      h.check(JSON.stringify(presses()) === JSON.stringify(expected), `presses ${JSON.stringify(presses())}`);
+      const reads = hits(page).slice(before).filter((l) => l === 'read 107').length;
+      h.check(reads === 1, `read 107 ${reads} times`);
+      await page.close();
+    }],
+
+    ['the bar gives a phone the keys it lacks: Enter, Pause and going on, full screen, End (twice)', async () => {
+      const page = await touchPage(browser, `${server.address}?program=e2e_keys_program`);
+      await h.waitUntil('the keys program', () => page.consoleLines.filter((l) => l.startsWith('tick')).length,
+        (ticks) => ticks > 0);
+      const shown = await page.evaluate(() => getComputedStyle(document.getElementById('bar')).display);
+      h.check(shown !== 'none', 'no bar on a phone');
+      let before = hits(page).length;
+      await tapBar(page, 'bar-enter');
+      await h.waitUntil('Enter', () => hits(page).slice(before), (l) => l.includes('hit 13') && l.includes('read 13') &&
+        l.includes('hit -13'), { show: JSON.stringify });
+      // Pause holds the program (its ticks stop) until the button, now "Go on", ends it.
+      await tapBar(page, 'bar-pause');
+      await h.waitUntil('the pause shown', () => page.evaluate(() => document.getElementById('bar-pause').textContent),
+        (t) => t === 'Go on');
+      const ticks = () => page.consoleLines.filter((l) => l.startsWith('tick')).length;
+      const held = ticks();
+      await h.sleep(1500);
+      h.check(ticks() <= held + 1, 'the program ran on while paused');
+      before = hits(page).length;
+      await tapBar(page, 'bar-pause');
+      await h.waitUntil('the program going on', ticks, (n) => n > held + 3);
+      h.check(!hits(page).slice(before).some((l) => /^(hit [1-9]|read )/.test(l)), 'the key that ended the pause was read');
+      // Full screen in the frame's proportions, with the bar still there, and back.
+      const fullScreen = () => page.evaluate(() => ({ full: document.fullscreenElement !== null,
+        mode: document.body.dataset.mode, bar: getComputedStyle(document.getElementById('bar')).display }));
+      for (const [full, mode] of [[true, '2'], [false, '0']]) {
+        await tapBar(page, 'bar-full');
+        await h.waitUntil(`full screen ${full}`, fullScreen, (f) => f.full === full && f.mode === mode && f.bar !== 'none',
+          { timeoutMs: 20000, show: JSON.stringify });
+      }
+      await tapBar(page, 'bar-end');
+      h.check(/again/.test(await barNote(page)), 'End did not ask for a second tap');
+      await h.sleep(300);
+      h.check((await h.endShown(page)) === null, 'one tap on End ended the program');
+      await tapBar(page, 'bar-end');
+      const end = await h.waitForEnd(page);
+      h.check(end.code === 0, JSON.stringify(end));
+      await page.close();
+    }],
+
+    ['offline: a reload with the server stopped reaches the intro, isolated; a new build replaces the cache',
+      async () => {
+        // The page's files in a folder of the test's own, whose server it stops and whose build it changes.
+        const folder = fs.mkdtempSync(path.join(h.scratch, 'site-'));
+        for (const entry of fs.readdirSync(h.build, { withFileTypes: true })) {
+          if (entry.isFile()) fs.copyFileSync(path.join(h.build, entry.name), path.join(folder, entry.name));
+        }
+        let site = await h.startServer({ folder });
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.setViewport({ width: 1024, height: 768 });
+        await navigate('the first visit', () => page.goto(site.address, loaded));
+        await h.waitForScreen(page, 'the intro', (s) => h.rowReads(s, 7, 'right?'));
+        const cached = () => page.evaluate(async () => ({ caches: await caches.keys(),
+          controlled: Boolean(navigator.serviceWorker.controller), isolated: window.crossOriginIsolated }));
+        const first = await h.waitUntil('the page cached', cached,
+          (c) => c.controlled && c.caches.length === 1, { show: JSON.stringify });
+        await site.stop();
+        await navigate('the reload without a network', () => page.reload(loaded));
+        await h.waitForScreen(page, 'the intro without a network', (s) => h.rowReads(s, 7, 'right?'));
+        h.check((await cached()).isolated, 'the page loaded from the cache is not cross-origin isolated');
+        await h.screenshot(page, 'offline-intro');
+        // A new build on the same host: its page and its service worker's stamp change.
+        const worker = path.join(folder, 'service_worker.js');
+        fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const build = '[^']*'/, "const build = 'newbuild'"));
+        fs.appendFileSync(path.join(folder, 'page.js'), '\n// the new build\n');
+        site = await h.startServer({ folder, port: site.port });
+        await navigate('the reload of the new build', () => page.reload(loaded));
+        await h.waitUntil('the new build cached in place of the old', cached,
+          (c) => c.caches.length === 1 && c.caches[0] === 'gloamfiend-newbuild', { show: JSON.stringify });
+        await site.stop();
+        await navigate('the reload of the new build without a network', () => page.reload(loaded));
+        await h.waitForScreen(page, 'the intro of the new build without a network', (s) => h.rowReads(s, 7, 'right?'));
+        const script = await page.evaluate(() => fetch('page.js').then((r) => r.text()));
+        h.check(script.includes('// the new build'), 'the page offline is the old build');
+        h.check(first.caches[0] !== 'gloamfiend-newbuild', JSON.stringify(first));
+        await context.close();
+      }],
+
+    ['where shared memory or WebGL is missing the page says so in one sentence', async () => {
+      const lacks = [['SharedArrayBuffer', () => { delete window.SharedArrayBuffer; }, /shared memory/],
+        ['WebGL', () => {
+          const real = HTMLCanvasElement.prototype.getContext;
+          HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+            return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+          };
+        }, /WebGL/]];
+      // WebKitGTK is such a browser, as it comes: its shared memory off without JSC_useSharedArrayBuffer.
+      if (h.engine === 'webkit') {
+        const plain = await h.launchBrowser({ sharedMemory: false });
+        const page = await h.openPage(plain, server.address);
+        const line = await h.waitUntil('the sentence without SharedArrayBuffer', () => cannotRun(page), (t) => Boolean(t));
+        checkSentence(line, /shared memory/);
+        await plain.close();
+        console.log('     WebGL taken away: skipped, WebKit\'s driver runs no script before the page\'s own');
+        return;
+      }
+      for (const [name, remove, says] of lacks) {
+        const page = await browser.newPage();
+        await page.evaluateOnNewDocument(remove);
+        await page.goto(server.address);
+        const line = await h.waitUntil(`the sentence without ${name}`, () => cannotRun(page), (t) => Boolean(t));
+        checkSentence(line, says);
+        h.check((await boxShown(page)) === null && (await h.endShown(page)) === null, 'a box or the end as well');
+        await page.close();
+      }
+    }],
+
+    ['the zip on a static host without the isolation headers: the service worker isolates the page', async () => {
+      // The zip as a host gets it: its files at its root, index.html first.
+      const folder = fs.mkdtempSync(path.join(h.scratch, 'zip-'));
+      const zip = path.join(h.build, 'gloamfiend-web.zip');
+      const names = execFileSync('python3', ['-c', 'import sys, zipfile; print("\\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))',
+        zip], { encoding: 'utf8' }).trim().split('\n');
+      h.check(names[0] === 'index.html' && names.every((name) => !name.includes('/')), names.join(' '));
+      execFileSync('python3', ['-m', 'zipfile', '-e', zip, folder]);
+      const bare = await h.startServer({ headers: false, folder });
       try {
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
-        page.consoleLines = [];
         await page.goto(bare.address);
         await h.waitUntil('isolation', () => page.evaluate(() => window.crossOriginIsolated).catch(() => false),
           (isolated) => isolated === true);
@@ -200,7 +550,8 @@ async function pressChord(page, chord) {
       }
     }],
   ];
-  await h.runCases(cases, async () => {
+  const skips = (name) => (h.engine === 'chromium' ? null : (chromiumOnly.find(([match]) => match.test(name)) || [])[1]);
+  await h.runCases(cases.map(([name, body]) => [name, body, skips(name)]), async () => {
     await browser.close();
     server.stop();
   });
