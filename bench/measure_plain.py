@@ -4,8 +4,9 @@ terminal, in the same run. Each a median of ROUNDS:
   - CPU seconds and wake-ups a second over 10 s at the intro (a still page), and CPU seconds
     over 10 s at the command prompt with the clock running: the plain mode through pipes, the
     terminal program in a tmux pane (measure_term.py's) as the floor it is set against;
-  - bytes the plain mode writes over those 10 s (/proc/<pid>/io wchar): the clock is never told,
-    so none;
+  - bytes the plain mode prints over those 10 s at the prompt (what its standard output
+    carries; /proc/<pid>/io would count the wake pipe's byte for each frame too): the clock is
+    never told, so none;
   - a command's way to its prompt in the plain mode: from the line written to the time left and
     prompt printed, for a command that changes nothing (N at the first location), which is the
     settling time and the game's passes that type the line.
@@ -46,6 +47,13 @@ class Plain:
                 return time.monotonic()
         sys.exit("the plain mode never printed what was awaited:\n" + self.output[-400:].decode())
 
+    def read_what_came(self):
+        while select.select([self.game.stdout], [], [], 0)[0]:
+            came = self.game.stdout.read(65536)
+            if not came:
+                break
+            self.output += came
+
     def write(self, text):
         self.game.stdin.write(text)
 
@@ -67,10 +75,12 @@ def plain_round():
         plain.write(b"\n")
         plain.wait_for(lambda out: PROMPT.search(out))
         time.sleep(1.0)
-        cpu_start, written_start = whole_process.cpu_seconds(pid), measure_term.bytes_written(pid)
+        plain.read_what_came()
+        cpu_start, written_start = whole_process.cpu_seconds(pid), len(plain.output)
         time.sleep(whole_process.SECONDS)
         cpu = whole_process.cpu_seconds(pid) - cpu_start
-        written = measure_term.bytes_written(pid) - written_start
+        plain.read_what_came()
+        written = len(plain.output) - written_start
         latencies = []
         for _ in range(COMMANDS):
             before = len(plain.output)
