@@ -37,7 +37,7 @@ constexpr int least_rows = 12, least_columns = 80;
 
 constexpr const char* usage_text =
     "Usage: gloamfiend-term [--plain] [--transcript FILE] [--help | --version]\n"
-    "The Gloamfiend in a terminal of at least 80 columns and 24 rows (30 show every row).\n"
+    "The Gloamfiend in a terminal of at least 80 columns and 12 rows (30 show every row).\n"
     "Type commands at the > prompt and press Enter. Ctrl+S is Pause (any key goes on);\n"
     "Ctrl+C ends the game at once.\n"
     "\n"
