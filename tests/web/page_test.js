@@ -127,6 +127,35 @@ const chromiumOnly = [
     'without key events'],
 ];
 
+// In the page, in one task so that no frame comes between: the canvas's pixels as the frames
+// drawn by their changed rows left them, then as a whole draw makes them (laid out again, the
+// page draws the frame whole); the rows of canvas pixels in which the two differ.
+const rowsUnlikeAWholeDraw = () => {
+  const canvas = document.getElementById('screen');
+  const pixels = () => {
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    return context.getImageData(0, 0, copy.width, copy.height).data;
+  };
+  const drawn = pixels();
+  gloamPage.layout();
+  const whole = pixels();
+  const rows = [];
+  const rowBytes = canvas.width * 4;
+  for (let y = 0; y < canvas.height; y++) {
+    for (let i = y * rowBytes; i < (y + 1) * rowBytes; i++) {
+      if (drawn[i] !== whole[i]) {
+        rows.push(y);
+        break;
+      }
+    }
+  }
+  return { pixels: [canvas.width, canvas.height], smooth: document.body.dataset.smooth, rows };
+};
+
 async function pressChord(page, chord) {
   const keys = chord.split('+');
   for (const key of keys) await page.keyboard.down(key);
@@ -263,6 +292,46 @@ async function pressChord(page, chord) {
       }
       // The intro is still there: Alt+Enter reached neither queue.
       await h.waitForScreen(page, 'the intro after Alt+Enter', (s) => h.rowReads(s, 7, 'right?'));
+      await page.close();
+    }],
+
+    ['frames drawn by their changed rows leave the canvas as a whole draw would: crisp, smooth, full screen', async () => {
+      // The canvas after every key typed while the clock runs, in each placement in turn: the
+      // clock's row and the typed line far below it are drawn, the rows between are not. Sampled
+      // smooth, the pixels beside the rows blend them in too. Other engines than Chromium place
+      // the page at one device pixel a CSS pixel only.
+      const crisp = { width: 1024, height: 768, deviceScaleFactor: 1 };
+      const placements = h.engine === 'chromium' ? [crisp, { width: 1280, height: 800, deviceScaleFactor: 1.5 },
+        { width: 600, height: 450, deviceScaleFactor: 1 }, { ...crisp, fullScreen: 'stretched, smooth' }] :
+        [{ width: 1024, height: 768 }];
+      const page = await h.openPage(browser, server.address);
+      await h.waitForScreen(page, 'the intro', (s) => h.rowReads(s, 7, 'right?'));
+      await page.keyboard.press('Space');
+      await h.waitForScreen(page, 'the command entry', (s) => s.rows.some((r) => r.startsWith('> ')));
+      let before = null;
+      for (const { fullScreen, ...viewport } of placements) {
+        await page.setViewport(viewport);
+        if (fullScreen) {
+          await pressChord(page, 'Alt+Enter');
+          await pressChord(page, 'Alt+Enter');
+        }
+        const name = JSON.stringify({ ...viewport, fullScreen });
+        const placed = await h.waitUntil(`the canvas placed in ${name}`, () => page.evaluate(rowsUnlikeAWholeDraw),
+          (seen) => (before === null || seen.pixels[0] !== before.pixels[0]) && (!fullScreen || seen.smooth === '1'),
+          { show: JSON.stringify });
+        before = placed;
+        for (const key of ['KeyL', 'KeyO', 'KeyO', 'KeyK', 'Backspace', 'Backspace', 'Backspace', 'Backspace', 'KeyI']) {
+          await page.keyboard.press(key);
+          await h.sleep(120);
+          const seen = await page.evaluate(rowsUnlikeAWholeDraw);
+          h.check(seen.rows.length === 0, `${name}, after ${key}: canvas rows unlike a whole draw: ${JSON.stringify(seen)}`);
+        }
+        if (placed.smooth === '0') {
+          await h.waitForScreen(page, 'the typed letter', (s) => s.rows.some((r) => r.trimEnd() === '> I'));
+        }
+        await page.keyboard.press('Backspace');
+        console.log(`     ${name}: canvas ${placed.pixels.join('x')}, smooth ${placed.smooth}`);
+      }
       await page.close();
     }],
 
