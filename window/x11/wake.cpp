@@ -1,8 +1,9 @@
 // Waking the window thread from any thread. freeglut's loop sleeps in a wait on its X connection
 // while it has nothing to do (no timer due, no redisplay asked for), so a wake is an event for
-// the game window: a ClientMessage sent over a connection of our own, which any thread may use
-// under its lock (freeglut's connection belongs to the window thread). The X server hands it to
-// freeglut's connection, as it does every event sent to a window with no event mask.
+// the game window: a ClientMessage sent over the program's own connection (connections.h),
+// which any thread may use under the wake's lock (freeglut's connection belongs to the window
+// thread). The X server hands it to freeglut's connection, as it does every event sent to a
+// window with no event mask.
 //
 // On freeglut's connection a wire-to-event hook knows the message as Xlib reads it and arms a
 // freeglut timer of 0 ms, whose callback reports the wake: on the window thread, outside any
@@ -14,7 +15,10 @@
 #include <GL/freeglut.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
+
+#include "window/x11/connections.h"
 // Xlibint.h (for XESetWireToEvent and the wire event type) defines min and max as macros;
 // it comes after every C++ header.
 #include <X11/Xlibint.h>
@@ -69,7 +73,10 @@ void install_wake_watch(Display* display, Window window, void (*report)()) {
   wake.message_type = XInternAtom(display, "_GLOAMFIEND_WAKE", False);
   wake.report = report;
   wake.convert_client_message = XESetWireToEvent(display, ClientMessage, on_client_message_from_wire);
-  Display* sender = XOpenDisplay(DisplayString(display));
+  Display* sender = own_connection();
+  // freeglut takes a -display argument: the wakes go to the server its window is on.
+  if (!sender || std::strcmp(DisplayString(sender), DisplayString(display)) != 0)
+    sender = XOpenDisplay(DisplayString(display));
   std::lock_guard hold(wake.lock);
   wake.sender = sender;
 }
