@@ -306,7 +306,7 @@ async function pressChord(page, chord) {
         [{ width: 1024, height: 768 }];
       const page = await h.openPage(browser, server.address);
       await h.waitForScreen(page, 'the intro', (s) => h.rowReads(s, 7, 'right?'));
-      await page.keyboard.press('Space');
+      await page.keyboard.press(' ');
       await h.waitForScreen(page, 'the command entry', (s) => s.rows.some((r) => r.startsWith('> ')));
       let before = null;
       for (const { fullScreen, ...viewport } of placements) {
