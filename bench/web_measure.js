@@ -79,7 +79,8 @@ async function cpuShare(browser, seconds) {
 // In the page, before its scripts: performance.now() of the steps of its start in
 // window.gloamStart (the program's script run, its WebAssembly instantiated, its workers loaded
 // and the runtime started, the canvas at the frame's size), and of the first animation frame
-// whose canvas shows something in the intro's last row (row 7, "right?"): first.
+// whose canvas shows something in the intro's last row (row 7, "right?"): first. An animation
+// frame's time is taken as its callback starts, before the probe reads the canvas back.
 const watchStart = () => {
   const times = window.gloamStart = {};
   const note = (step) => { if (times[step] === undefined) times[step] = performance.now(); };
@@ -100,19 +101,15 @@ const watchStart = () => {
     note('page script');
     module.onRuntimeInitialized = () => note('runtime started');
   } });
-  const probe = document.createElement('canvas');
-  probe.width = 48;
-  probe.height = 16;
-  const context = probe.getContext('2d', { willReadFrequently: true });
   const look = () => {
+    const frameTime = performance.now();
     const canvas = document.getElementById('screen');
     if (canvas && canvas.height === 480) {
       note('canvas at 640x480');
-      context.drawImage(canvas, 0, 96, 48, 16, 0, 0, 48, 16);
-      const pixels = context.getImageData(0, 0, 48, 16).data;
+      const pixels = window.gloamReadCanvas(canvas, 7, 1, 6);
       for (let i = 0; i < pixels.length; i += 4) {
         if (pixels[i] || pixels[i + 1] || pixels[i + 2]) {
-          note('first');
+          times.first = frameTime;
           return;
         }
       }
@@ -122,27 +119,42 @@ const watchStart = () => {
   requestAnimationFrame(look);
 };
 
-// In the page: from each key-down to the first animation frame whose canvas cell (row, column)
-// differs from before the key.
-const watchKeysAt = (row, column) => {
-  const probe = document.createElement('canvas');
-  probe.width = 8;
-  probe.height = 16;
-  const context = probe.getContext('2d', { willReadFrequently: true });
-  const cell = () => {
-    context.drawImage(document.getElementById('screen'), (column - 1) * 8, (row - 1) * 16, 8, 16, 0, 0, 8, 16);
-    return context.getImageData(0, 0, 8, 16).data.join();
+// In the page: window.gloamReadCanvas(canvas, row, column, columns), the pixels of the text cells
+// of row (from 1) and the columns from column on, on the game's canvas, through the game's own
+// WebGL context (the one getContext gives again once the game made it): a read of just those
+// pixels, where a copy of the canvas into a 2D canvas costs about 3 ms under SwiftShader, long
+// enough to hold back the game's next draw.
+const defineCanvasReader = () => {
+  window.gloamReadCanvas = (canvas, row, column, columns) => {
+    const gl = canvas.getContext('webgl');
+    const scale = canvas.height / 480;
+    const width = Math.round(8 * columns * scale), height = Math.round(16 * scale);
+    const pixels = new Uint8Array(width * height * 4);
+    gl.readPixels(Math.round((column - 1) * 8 * scale), canvas.height - Math.round(row * 16 * scale), width, height,
+      gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    return pixels;
   };
+};
+
+// In the page: from each key-down of X or Backspace, by its time stamp, to the first animation
+// frame whose canvas cell window.gloamKeyCell ({ row, column }) differs from before the key, its
+// time taken as its callback starts. The cell is read before the page's own handlers see the key
+// (in the capture phase): the game's pass may come at once and the page draw its frame then.
+const watchKeys = () => {
+  const cell = () => window.gloamReadCanvas(document.getElementById('screen'), window.gloamKeyCell.row,
+    window.gloamKeyCell.column, 1).join();
   window.gloamKeyMs = [];
   window.addEventListener('keydown', (event) => {
+    if (event.code !== 'KeyX' && event.code !== 'Backspace') return;
     const before = cell();
     const start = event.timeStamp;
     const look = () => {
-      if (cell() !== before) window.gloamKeyMs.push(performance.now() - start);
+      const frameTime = performance.now();
+      if (cell() !== before) window.gloamKeyMs.push(frameTime - start);
       else requestAnimationFrame(look);
     };
     requestAnimationFrame(look);
-  });
+  }, true);
 };
 
 async function newPage(browser) {
@@ -182,6 +194,7 @@ async function measureStart(browser, address) {
   const loads = [];
   for (let i = 0; i < runs; i++) {
     const page = await newPage(browser);
+    await page.evaluateOnNewDocument(defineCanvasReader);
     await page.evaluateOnNewDocument(watchStart);
     await page.goto(address);
     await h.waitUntil('the first frame', () => page.evaluate(() => window.gloamStart.first), (value) => value !== undefined);
@@ -267,22 +280,43 @@ async function measureTyping(browser, address, referenceAddress) {
     ` reference median ${wakeUps(reference).toFixed(0)}`);
 }
 
+// Keys typed over several turns, each after the help screen: a command entry that follows a
+// screen waiting for a key starts its passes afresh, at that key, so each turn's passes fall at a
+// moment of their own against the browser's animation frames (a command entry that follows
+// another at once keeps its passes' times).
 async function measureKeys(browser, address) {
-  const { page, promptRow } = await openCommandEntry(browser, address);
-  await h.sleep(2000);
-  await page.evaluate(watchKeysAt, promptRow, 3);
-  const presses = Math.max(40, runs * 6);
-  for (let i = 0; i < presses; i++) {
-    const count = await page.evaluate(() => window.gloamKeyMs.length);
-    await page.keyboard.press(i % 2 === 0 ? 'KeyX' : 'Backspace');
-    await h.waitUntil('the letter', () => page.evaluate(() => window.gloamKeyMs.length), (n) => n > count,
-      { timeoutMs: 10000 });
-    await h.sleep(50 + (i % 5) * 13);
+  const { page } = await openCommandEntry(browser, address);
+  await page.evaluate(defineCanvasReader);
+  await page.evaluate(watchKeys);
+  const turns = Math.max(20, runs), keysPerTurn = 6;
+  let pressed = 0;
+  for (let turn = 0; turn < turns; turn++) {
+    const screen = await h.waitForScreen(page, 'the command entry', (s) => s.rows.some((r) => r.trimEnd() === '>'));
+    await page.evaluate((row) => { window.gloamKeyCell = { row, column: 3 }; },
+      screen.rows.findIndex((r) => r.trimEnd() === '>') + 1);
+    for (let i = 0; i < keysPerTurn; i++) {
+      const count = await page.evaluate(() => window.gloamKeyMs.length);
+      await page.keyboard.press(i % 2 === 0 ? 'KeyX' : 'Backspace');
+      await h.waitUntil('the letter', () => page.evaluate(() => window.gloamKeyMs.length), (n) => n > count,
+        { timeoutMs: 10000 });
+      // A pause that spreads the keys evenly over the game's passes and the browser's frames:
+      // from 50 ms to two passes more, in steps of the golden ratio.
+      await h.sleep(50 + ((++pressed * 0.6180339887) % 1) * 67);
+    }
+    // The line is empty again: HELP, and a key to leave its screen.
+    await page.keyboard.press('KeyH');
+    await page.keyboard.press('Enter');
+    await h.waitForScreen(page, 'the help screen', (s) => s.rows[0].startsWith('HERE ARE SOME BASIC COMMANDS'));
+    // The help screen takes two keys: the first is dropped.
+    await h.sleep(100 + turn * 17);
+    await page.keyboard.press(' ');
+    await h.sleep(150);
+    await page.keyboard.press(' ');
   }
   const keys = await page.evaluate(() => window.gloamKeyMs);
   console.log(`key to letter on the canvas: median ${percentile(keys, 50).toFixed(1)} ms,` +
     ` p95 ${percentile(keys, 95).toFixed(1)} ms, max ${Math.max(...keys).toFixed(1)} ms` +
-    ` (${keys.length} keys, a letter and Backspace in turn)`);
+    ` (${keys.length} keys over ${turns} turns, a letter and Backspace in turn, the help screen between turns)`);
   await page.close();
 }
 
@@ -290,13 +324,20 @@ async function measureKeys(browser, address) {
   if (parts.has('transfer')) measureTransfer(h.build);
   const server = await h.startServer();
   const referenceServer = await h.startServer({ folder: path.join(h.source, 'bench', 'reference') });
-  const browser = await h.launchBrowser();
-  if (parts.has('start')) await measureStart(browser, server.address);
-  if (parts.has('still')) await measureStill(browser, server.address);
-  if (parts.has('typing')) await measureTyping(browser, server.address, referenceServer.address + 'web_presenter.html');
-  if (parts.has('keys')) await measureKeys(browser, server.address);
-  await browser.close();
-  await server.stop();
-  await referenceServer.stop();
-  h.cleanUp();
-})();
+  let browser = null;
+  try {
+    browser = await h.launchBrowser();
+    if (parts.has('start')) await measureStart(browser, server.address);
+    if (parts.has('still')) await measureStill(browser, server.address);
+    if (parts.has('typing')) await measureTyping(browser, server.address, referenceServer.address + 'web_presenter.html');
+    if (parts.has('keys')) await measureKeys(browser, server.address);
+  } finally {
+    if (browser) await browser.close();
+    await server.stop();
+    await referenceServer.stop();
+    h.cleanUp();
+  }
+})().catch((error) => {
+  console.error(error);
+  process.exitCode = 1;
+});
