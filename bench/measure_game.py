@@ -639,7 +639,7 @@ def main():
         closes = close_latencies(x, platform, display)
     finally:
         platform.close()
-        xvfb.kill()
+        xvfb.terminate()
         xvfb.wait()
 
     median = statistics.median

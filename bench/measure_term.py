@@ -221,7 +221,7 @@ def main():
         window_keys = sorted(measure_game.key_latencies(x, platform, display))
     finally:
         platform.close()
-        xvfb.kill()
+        xvfb.terminate()
         xvfb.wait()
     term_keys = term_latencies()
     floor_keys = floor_latencies()
