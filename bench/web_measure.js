@@ -3,12 +3,12 @@
 // blank page's and in the command entry against the reference page's, and the time from a key
 // to its letter on the canvas.
 //
-//   GLOAM_WEB_BUILD=build/web GLOAM_WEB_TEST_TOOLS=build/web-test GLOAM_SOURCE_DIR=$PWD \
+//   GLOAM_WEB_BUILD=$PWD/build/web GLOAM_WEB_TEST_TOOLS=$PWD/build/web-test GLOAM_SOURCE_DIR=$PWD \
 //     node bench/web_measure.js [runs] [parts]
 //
 // parts, a comma-separated list, picks what is measured: transfer, start, still, typing, keys
 // (all of them unless given). Prints one line per figure. Figures only: nothing here passes or
-// fails.
+// fails. Pinned to two cores (taskset -c 2,3 node ...), it measures as on a 2-core machine.
 'use strict';
 
 const fs = require('fs');
