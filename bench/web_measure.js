@@ -137,24 +137,23 @@ const defineCanvasReader = () => {
 };
 
 // In the page: from each key-down of X or Backspace, by its time stamp, to the first animation
-// frame whose canvas cell window.gloamKeyCell ({ row, column }) differs from before the key, its
-// time taken as its callback starts. The cell is read before the page's own handlers see the key
-// (in the capture phase): the game's pass may come at once and the page draw its frame then.
+// frame whose canvas cell window.gloamKeyCell ({ row, column }) shows the key's work (X lit,
+// Backspace dark again), its time taken as its callback starts. Nothing is read at the key
+// itself, so the game takes it as it would unwatched.
 const watchKeys = () => {
-  const cell = () => window.gloamReadCanvas(document.getElementById('screen'), window.gloamKeyCell.row,
-    window.gloamKeyCell.column, 1).join();
+  const lit = () => window.gloamReadCanvas(document.getElementById('screen'), window.gloamKeyCell.row,
+    window.gloamKeyCell.column, 1).some((value, i) => i % 4 !== 3 && value !== 0);
   window.gloamKeyMs = [];
   window.addEventListener('keydown', (event) => {
     if (event.code !== 'KeyX' && event.code !== 'Backspace') return;
-    const before = cell();
-    const start = event.timeStamp;
+    const start = event.timeStamp, letter = event.code === 'KeyX';
     const look = () => {
       const frameTime = performance.now();
-      if (cell() !== before) window.gloamKeyMs.push(frameTime - start);
+      if (lit() === letter) window.gloamKeyMs.push(frameTime - start);
       else requestAnimationFrame(look);
     };
     requestAnimationFrame(look);
-  }, true);
+  });
 };
 
 async function newPage(browser) {
