@@ -46,6 +46,7 @@ if [ "$mode" = dev ] || [ "$mode" = windows ]; then
     openbox metacity twm xfonts-base
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     debootstrap tmux faketime locales
+    git
   )
 fi
 
