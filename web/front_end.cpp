@@ -6,12 +6,13 @@
 // modifiers, the keypad with Num Lock on and off, Pause and Ctrl+Break, Caps Lock and Num Lock
 // as the key events report them; text that a soft keyboard, dictation or an input method types
 // into the page's text field, as the keys that type it; the page's bar of the keys a phone
-// lacks (Enter, Pause, Ctrl+Break, full screen) and the time left (also Ctrl+\); the
-// screen's text for assistive technology, its settled screens announced, and the transcript
-// the page saves (web/reader); the text field with the focus, so that a screen reader echoes
-// the typed line; full screen in the same five steps as the window, the canvas placed by the same rules (in
-// any viewport: whole factors of the device's pixels from 1x up, smooth below); boxes over the
-// canvas; the close on leaving the page; the end and traps shown by the page.
+// lacks (Enter, Pause, Ctrl+Break, full screen) and the time left (also F2); the screen's
+// text for assistive technology, its settled screens announced, and the transcript the page
+// saves (web/reader); the text field with the focus, holding the typed line, which a screen
+// reader echoes; full screen in the same five steps as the window, the canvas placed by the
+// same rules (in any viewport: whole factors of the device's pixels from 1x up, smooth below);
+// boxes over the canvas, taking the focus; the close on leaving the page; the end and traps
+// shown by the page.
 // Does not support: the modifiers' and Scroll Lock's state before the first key event (a page
 // learns the keyboard only from its events); the program's path and working directory.
 #include "runtime/front_end.h"
@@ -137,16 +138,6 @@ void empty_field() {
   if (EM_ASM_INT({ return gloamPage.emptyField(); })) field_text.clear();
 }
 
-// The number of bytes of the UTF-8 character that text starts with; 0 for none.
-size_t first_character_length(const char* text) {
-  const auto lead = static_cast<uint8_t>(text[0]);
-  if (lead == 0) return 0;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
 // Whether the browser is to type the key into the focused text field as well, so that the
 // field holds the line as typed and a screen reader echoes it: a key that types one character
 // without Ctrl, Alt or Meta, or Backspace while the field holds text. field_text follows.
@@ -154,20 +145,18 @@ bool field_types(const EmscriptenKeyboardEvent* event, int32_t code) {
   if (!EM_ASM_INT({ return gloamPage.fieldFocused(); })) return false;
   if (code == 8) {
     if (field_text.empty()) return false;
-    while ((static_cast<uint8_t>(field_text.back()) & 0xC0) == 0x80) field_text.pop_back();
-    field_text.pop_back();
+    take_back_character(field_text);
     return true;
   }
-  const size_t length = first_character_length(event->key);
-  if (event->ctrlKey || event->altKey || length == 0 || event->key[length] != '\0') return false;
+  if (event->ctrlKey || event->altKey || !is_one_character(event->key)) return false;
   field_text += event->key;
   return true;
 }
 
-// Ctrl+\ says the time left, as in the terminal's plain mode; the game does not get it.
+// F2 says the time left: a key that no browser takes, kept from the game, whose waits for any
+// key it would end (a chord would give the game its modifier first, which ends them too).
 bool asks_time_left(const EmscriptenKeyboardEvent* event) {
-  return event->ctrlKey && !event->altKey &&
-         (std::string_view(event->code) == "Backslash" || std::string_view(event->key) == "\\");
+  return std::string_view(event->code) == "F2" && !event->ctrlKey && !event->altKey && !event->shiftKey;
 }
 
 void say_time_left() {
@@ -280,7 +269,7 @@ EMSCRIPTEN_KEEPALIVE void gloam_full_screen_button() {
   show_page_mode();
 }
 
-// The bar's time left, as Ctrl+\ says it.
+// The bar's time left, as F2 says it.
 EMSCRIPTEN_KEEPALIVE void gloam_show_time_left() {
   say_time_left();
 }
@@ -297,7 +286,7 @@ namespace front_end {
 const char* usage() {
   return "The Gloamfiend: a short, timed text adventure, in the browser.\n"
          "Type commands at the > prompt (HELP lists them). Alt+Enter switches to full screen,\n"
-         "Pause holds the game, Ctrl+\\ tells the time left, leaving the page ends it.\n";
+         "Pause holds the game, F2 tells the time left, leaving the page ends it.\n";
 }
 
 // Boxes asked for from now on wait for the page's thread, which shows them once run has
