@@ -188,7 +188,10 @@ async function accessible(page) {
         (ticks) => ticks > 0);
       await page.evaluate(() => {
         window.keptFromBrowser = [];
-        window.addEventListener('keydown', (event) => window.keptFromBrowser.push(event.defaultPrevented));
+        window.addEventListener('keydown', (event) => window.keptFromBrowser.push({ key: event.key,
+          typed: (event.key.length === 1 && !event.ctrlKey && !event.altKey) ||
+            (event.key === 'Backspace' && document.getElementById('typing').value !== ''),
+          kept: event.defaultPrevented }));
       });
       for (const c of keyCases) {
         const before = hits(page).length;
@@ -197,8 +200,10 @@ async function accessible(page) {
           (lines) => c.lines.every((line) => lines.includes(line)), { timeoutMs: 20000, show: JSON.stringify });
         h.check(c.lines.every((line) => seen.includes(line)), c.name);
       }
+      // What the focused text field types as well (a character, Backspace in what it holds) goes
+      // on to it; a key it does not type leaves what it holds behind.
       const kept = await page.evaluate(() => window.keptFromBrowser);
-      h.check(kept.length > 0 && kept.every(Boolean), `a key's default went to the browser: ${JSON.stringify(kept)}`);
+      h.check(kept.length > 0 && kept.every((k) => k.kept !== k.typed), `a key's default: ${JSON.stringify(kept)}`);
       // Pause holds the program until the next key, which reaches neither queue.
       const before = hits(page).length;
       await page.keyboard.press('Pause');
@@ -618,9 +623,9 @@ async function accessible(page) {
         `times in ${told.length} looks`);
       h.check(changes(told) <= 1, `the live region changed ${changes(told)} times idle: ${told.join('\n')}`);
       h.check(changes(clockRows) <= 4, `the clock's row changed ${changes(clockRows)} times in 3 s`);
-      // Typed a letter at a time: the field holds the line (a screen reader echoes it), the game
-      // takes each letter once, and nothing is told.
-      for (const key of 'help') {
+      // Typed a key at a time, a slip taken back: the field holds the line (a screen reader echoes
+      // it), the game takes each key once, and nothing is told.
+      for (const key of ['h', 'e', 'l', 'x', 'Backspace', 'p']) {
         await page.keyboard.press(key);
         await h.sleep(250);
       }
