@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace {
 
 // How soon the reader looks again while a screen is yet to settle or a row waits.
 constexpr int look_again_ms = 50;
-// The clock's row while the game takes a command.
+// The clock's row while the game takes a command: row 2, counted from 0 here.
 constexpr size_t clock_row = 1;
 
 // The page's thread's own.
@@ -85,6 +86,10 @@ void look_again(void*) {
 void open_reader(void (*new_screen)()) {
   reader.new_screen = new_screen;
   keep_transcript_in_memory();
+  // The program's end runs the exit handlers on the page's thread, once the program thread has
+  // stopped: what it wrote last (a box answered just before the end) reaches the page too.
+  // Registered after the transcript and the reader were made, so it runs before they go.
+  std::atexit(hand_transcript);
 }
 
 void read_frame(const front_end::held_frame& frame) {

@@ -135,6 +135,22 @@ async function pressChord(page, chord) {
   for (const key of keys.reverse()) await page.keyboard.up(key);
 }
 
+// The text "Save transcript" in the end's box hands to the download; follow: the download is
+// made (else the link is not followed).
+async function savedTranscript(page, follow = false) {
+  await page.evaluate((made) => {
+    const make = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+      blob.text().then((text) => { window.gloamSaved = text; });
+      return make.call(URL, blob);
+    };
+    if (!made) HTMLAnchorElement.prototype.click = function () {};
+  }, follow);
+  await page.click('#end .save-transcript');
+  return h.waitUntil('the transcript handed over', () => page.evaluate(() => window.gloamSaved),
+    (t) => typeof t === 'string');
+}
+
 // What assistive technology reads of the page: the rows of the screen's text, the live region's
 // entries, the text field's name and whether the canvas is out of the tree. In Chromium from
 // its accessibility tree (puppeteer's snapshot, the canvas's node through the protocol); the
@@ -674,7 +690,7 @@ async function accessible(page) {
       await page.close();
     }],
 
-    ['a box takes the focus on its first button; Tab goes to No, and Enter presses it', async () => {
+    ['a box takes the focus on its first button; Tab goes to No, and Enter presses it; the transcript has it', async () => {
       const page = await programPage('e2e_lifecycle_program', 'error5');
       await waitForBox(page);
       const at = () => page.evaluate(() => {
@@ -697,6 +713,10 @@ async function accessible(page) {
       await page.keyboard.press('Enter');
       const end = await h.waitForEnd(page);
       h.check(end.code === 0 && !(await page.consoleLines).includes('continued'), 'Enter on No did not answer No');
+      // The transcript has the box and its answer, written as the program ended.
+      const text = await savedTranscript(page);
+      h.check(text.includes('Unhandled Error #5\nLine:42\nIllegal function call\nContinue?\n[Y or N, then Enter] N\n'),
+        JSON.stringify(text));
       await page.close();
     }],
 
@@ -729,17 +749,7 @@ async function accessible(page) {
       if (h.engine === 'chromium') {
         await browser.defaultBrowserContext().setDownloadBehavior({ policy: 'allow', downloadPath: folder });
       }
-      await page.evaluate((follow) => {
-        const made = URL.createObjectURL;
-        URL.createObjectURL = (blob) => {
-          blob.text().then((text) => { window.gloamSaved = text; });
-          return made.call(URL, blob);
-        };
-        if (!follow) HTMLAnchorElement.prototype.click = function () {};
-      }, h.engine === 'chromium');
-      await page.click('#end .save-transcript');
-      const text = await h.waitUntil('the transcript handed over', () => page.evaluate(() => window.gloamSaved),
-        (t) => typeof t === 'string');
+      const text = await savedTranscript(page, h.engine === 'chromium');
       if (h.engine === 'chromium') {
         const file = path.join(folder, 'gloamfiend-transcript.txt');
         const saved = await h.waitUntil('the downloaded file', () => fs.readFileSync(file, 'utf8'), (t) => t === text,
