@@ -16,7 +16,7 @@ const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const keyValues = {
   Enter: '\uE007', Backspace: '\uE003', Space: ' ', Tab: '\uE004', Escape: '\uE00C', ArrowUp: '\uE013',
   ArrowDown: '\uE015', ArrowLeft: '\uE012', ArrowRight: '\uE014', Shift: '\uE008', Control: '\uE009', Alt: '\uE00A',
-  Pause: '\uE00B',
+  Pause: '\uE00B', F2: '\uE032',
 };
 
 function freePort() {
