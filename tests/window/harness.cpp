@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -428,6 +429,41 @@ Window find_below(Display* display, Window parent, const std::string& title, boo
   return found;
 }
 
+// What a test that found no window needs to tell why: whether the program still runs, what it
+// wrote to standard error, and the windows the display holds (under a manager, inside its
+// frames too), each with its title and whether it is mapped.
+void tell_why_no_window(program& game, const std::string& title) {
+  Display* display = client();
+  std::ostringstream why;
+  why << "no mapped window titled \"" << title << "\"; the program ";
+  if (const std::optional<int> code = game.wait_exit(0))
+    why << "ended with " << *code;
+  else
+    why << "runs";
+  why << "; its standard error: \"" << game.standard_error() << "\"; the windows:";
+  auto previous = XSetErrorHandler(ignore_x_errors);
+  const std::function<void(Window, int)> list = [&](Window parent, int depth) {
+    Window root_return, parent_return, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root_return, &parent_return, &children, &count)) return;
+    for (unsigned int i = 0; i < count; ++i) {
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
+      why << "\n  " << std::string(size_t(2 * (2 - depth)), ' ') << std::hex << "0x" << children[i]
+          << std::dec << " \"" << window_title(display, children[i]) << "\" "
+          << (attributes.map_state == IsViewable   ? "viewable"
+              : attributes.map_state == IsUnmapped ? "unmapped"
+                                                   : "unviewable");
+      if (depth > 0) list(children[i], depth - 1);
+    }
+    if (children) XFree(children);
+  };
+  list(DefaultRootWindow(display), 2);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  std::fprintf(stderr, "%s\n", why.str().c_str());
+}
+
 }  // namespace
 
 Window find_window(const std::string& title, bool any_state) {
@@ -453,7 +489,10 @@ Window program::wait_for_window(const std::string& title, int timeout_ms) {
     return found != None && (!testing_windows_build() || inside(found) != found);
   };
   poll_until([&] { return !running() || ready(window = find_window(title)); }, timeout_ms);
-  if (!ready(window)) return None;
+  if (!ready(window)) {
+    tell_why_no_window(*this, title);
+    return None;
+  }
   // A window manager places the window, and gives it the focus, itself.
   if (window_manager_running()) return window;
   XMoveWindow(client(), window, 0, 0);
