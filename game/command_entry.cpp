@@ -62,8 +62,12 @@ std::string timed_command_entry() {
     event_check(251);
     copy_page(1, 0);
     event_check(252);
-    locate_cursor(static_cast<int32_t>(prompt_row), static_cast<int32_t>(prompt_column), 0, 0, 0, 3);
-    print_line(253, line_text);
+    // The pass takes its key and edits the line before it prints the line (lines 255 to 260
+    // before 253), so that the frame it presents shows the key's letter, rather than the next
+    // pass's frame, 33 ms later. Nothing else changes: each pass still takes one key, prints
+    // the line and the clock once on the restored page and presents one frame, Enter returns
+    // the line the last frame showed, and the time-out still wins over an Enter of its pass;
+    // only the order of the statements (and of their event checks) within the pass differs.
     key_code = static_cast<float>(key_hit());
     event_check(255);
     if (test(257, key_code == 8)) {
@@ -73,6 +77,8 @@ std::string timed_command_entry() {
       line_text = upper_case(line_text + static_cast<char>(key_code));
       event_check(260);
     }
+    locate_cursor(static_cast<int32_t>(prompt_row), static_cast<int32_t>(prompt_column), 0, 0, 0, 3);
+    print_line(253, line_text);
     const long double time_left =
         seconds_until_deadline(game.deadline, game.time_budget, timer_seconds(0.001, 1));
     event_check(263);

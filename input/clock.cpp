@@ -40,7 +40,7 @@ double round_half_even(double value) {
 
 // The calendar second that begins next, found by polling the calendar clock without
 // sleeping, so that the moment of return falls on the start of a second. 0 when the
-// calendar cannot be read.
+// calendar cannot be read. For a calendar that counts whole seconds only.
 int64_t next_calendar_second() {
   int64_t first = 0;
   if (!platform::calendar_seconds(first)) return 0;
@@ -49,6 +49,26 @@ int64_t next_calendar_second() {
     if (!platform::calendar_seconds(now)) return 0;
   }
   return now;
+}
+
+// The calendar second under way and ms_clock at its start. From one reading of a calendar
+// that counts milliseconds: what a poll for the next second would give, less the wait, since
+// that second's start lies as far before the reading as the reading is into its second.
+// Without such a calendar, the poll itself.
+struct second_start {
+  int64_t calendar_second;
+  int64_t clock_ms;
+};
+
+second_start start_of_a_calendar_second() {
+  int64_t calendar = 0;
+  if (platform::calendar_ms(calendar)) {
+    const int64_t now = ms_clock();
+    const int64_t into_second = (calendar % 1000 + 1000) % 1000;  // a calendar before 1970 too
+    return {(calendar - into_second) / 1000, now - into_second};
+  }
+  const int64_t second = next_calendar_second();
+  return {second, ms_clock()};
 }
 
 }  // namespace
@@ -63,10 +83,12 @@ int64_t ms_clock() {
 void timer_start() {
   timer.origin = platform::monotonic_ms();
   rate_limit_start();
-  const int64_t start = next_calendar_second();
-  timer.timer_base_ms = static_cast<uint32_t>(ms_clock());
+  const second_start start = start_of_a_calendar_second();
+  // Before the clock's origin for a calendar read within its second: the low 32 bits wrap, and
+  // timer_seconds's unsigned difference from them still counts from that second's start.
+  timer.timer_base_ms = static_cast<uint32_t>(start.clock_ms);
   int hour = 0, minute = 0, second = 0;
-  if (platform::local_time_of_day(start, hour, minute, second))
+  if (platform::local_time_of_day(start.calendar_second, hour, minute, second))
     timer.midnight_ms = static_cast<uint32_t>((hour * 3600 + minute * 60 + second) * 1000);
   else
     timer.midnight_ms = 0;

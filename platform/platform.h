@@ -17,6 +17,10 @@ int64_t monotonic_ms();
 // Calendar time in whole seconds since the epoch; false when it cannot be read.
 bool calendar_seconds(int64_t& seconds);
 
+// Calendar time in milliseconds since the epoch, where the platform's calendar clock counts
+// finer than whole seconds; false where it does not, or when it cannot be read.
+bool calendar_ms(int64_t& ms);
+
 // Local hour, minute and second of a calendar time; false when local time is unavailable.
 bool local_time_of_day(int64_t seconds, int& hour, int& minute, int& second);
 

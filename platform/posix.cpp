@@ -1,9 +1,9 @@
-// The POSIX services: calendar and local time, sleeps (and those another thread cuts short,
-// over the system's futex), the working directory and the arithmetic-fault signal. The
-// process's end through _exit is posix_exit.cpp, which a system whose _exit does not end the
-// whole process (the browser's) leaves out. What POSIX leaves open (the clock that counts
-// suspended time, the futex, the program's own path, the FPU's precision) is in the system's
-// own file (linux.cpp, web.cpp).
+// The POSIX services: calendar time (in seconds and in milliseconds) and local time, sleeps
+// (and those another thread cuts short, over the system's futex), the working directory and
+// the arithmetic-fault signal. The process's end through _exit is posix_exit.cpp, which a
+// system whose _exit does not end the whole process (the browser's) leaves out. What POSIX
+// leaves open (the clock that counts suspended time, the futex, the program's own path, the
+// FPU's precision) is in the system's own file (linux.cpp, web.cpp).
 #include <signal.h>
 #include <unistd.h>
 
@@ -21,6 +21,14 @@ bool calendar_seconds(int64_t& seconds) {
   const std::time_t now = std::time(nullptr);
   if (now == static_cast<std::time_t>(-1)) return false;
   seconds = static_cast<int64_t>(now);
+  return true;
+}
+
+// The realtime clock counts nanoseconds (in the browser, the page's Date.now() milliseconds).
+bool calendar_ms(int64_t& ms) {
+  timespec now{};
+  if (clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+  ms = static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
   return true;
 }
 

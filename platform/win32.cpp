@@ -52,6 +52,16 @@ bool calendar_seconds(int64_t& seconds) {
   return true;
 }
 
+// The precise system time counts in 100 ns steps (Windows 8 and later), where the plain one
+// steps with the system timer.
+bool calendar_ms(int64_t& ms) {
+  FILETIME now;
+  GetSystemTimePreciseAsFileTime(&now);
+  const int64_t ticks = (static_cast<int64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  ms = (ticks - filetime_unix_origin) / (filetime_per_second / 1000);
+  return true;
+}
+
 bool local_time_of_day(int64_t seconds, int& hour, int& minute, int& second) {
   const uint64_t ticks = static_cast<uint64_t>(seconds * filetime_per_second + filetime_unix_origin);
   const FILETIME utc_file{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};

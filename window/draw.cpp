@@ -1,5 +1,5 @@
-// The window thread's side of presentation: the redraw tick, drawing the newest frame and
-// the window's size and full-screen changes.
+// The window thread's side of presentation: the look at what is new, drawing the newest frame
+// and the window's size and full-screen changes.
 #include <GL/glew.h>
 // glew.h must come before the GL headers that freeglut pulls in.
 #include <GL/freeglut.h>
@@ -34,10 +34,22 @@ bool drawing = false;
 // freeglut's number of the game window, noted by draw_window; 0 before the first drawing.
 int game_window = 0;
 
-// A build made a new frame since the redraw tick last looked. Written: note_new_frame (the
-// building thread) sets it, the redraw tick takes it. It starts set, for what was built before
-// the window began to listen.
+// A build made a new frame since the window thread last looked. Written: note_new_frame (the
+// building thread) sets it, take_window_news takes it (window thread). It starts set, for what
+// was built before the window began to listen.
 std::atomic<bool> frame_news{true};
+
+// The timer of the look again is armed. Window thread only.
+bool look_again_armed = false;
+
+// How soon the window thread looks again while something is due that no event will tell of:
+// about one 60 Hz frame.
+constexpr unsigned int look_again_ms = 1000 / 60;
+
+void look_again(int) {
+  look_again_armed = false;
+  take_window_news();
+}
 
 // The window rectangle that frame pixels (fx0, fy0)-(fx1, fy1) cover under the placement.
 window_rect map_frame_rect(const placement& p, int32_t fx0, int32_t fy0, int32_t fx1, int32_t fy1) {
@@ -128,14 +140,18 @@ void present_changed_rows() {
 
 }  // namespace
 
-// Looks about every 16 ms for something to draw: a frame newer than the one shown (noted by
-// note_new_frame), a full-screen request, a new window size. A build that made no frame (the page had not
-// changed) draws nothing: the window keeps its picture, and freeglut calls draw_window at
-// once for an expose. A newer frame on a window that shows the frame before it pixel for pixel
-// is presented here by its changed rows; anything else asks freeglut for draw_window. The tick
-// is a pause of 4 ms and a timer of 12 ms taken as one timer of 16 ms: the same spacing with
-// one wake-up of the window thread instead of two.
-void redraw_tick(int) {
+// Looks for something to draw: a frame newer than the one shown (noted by note_new_frame), a
+// full-screen request, a new window size. The window thread runs it as soon as a build tells of
+// a new frame (through wake_event_loop), so a frame is drawn the moment it is made, not at the
+// next tick of a clock. A newer frame on a window that shows the frame before it pixel for
+// pixel is presented here by its changed rows; anything else asks freeglut for draw_window. A
+// build that made no frame (the page had not changed) tells nothing and draws nothing: the
+// window keeps its picture, and freeglut calls draw_window at once for an expose. Between
+// news the window thread sleeps in freeglut's wait for events, except while something is due
+// that no event tells of: a window size asked for that has not come (drawing asks for it
+// again) or a screen the transcript waits to see settle; then it looks again about every
+// 16 ms.
+void take_window_news() {
   window_system::follow_keymap_changes();
   const bool newer_frame = frame_news.exchange(false);
   if (newer_frame && rows_can_be_presented()) {
@@ -144,11 +160,15 @@ void redraw_tick(int) {
     glutPostRedisplay();
   }
   transcript_settle();
-  glutTimerFunc(1000 / 60, redraw_tick, 0);
+  if (!look_again_armed && (window_side.resize_pending || transcript_settling())) {
+    look_again_armed = true;
+    glutTimerFunc(look_again_ms, look_again, 0);
+  }
 }
 
 void note_new_frame() {
   frame_news = true;
+  window_system::wake_event_loop();
 }
 
 void draw_window() {
@@ -158,7 +178,8 @@ void draw_window() {
     ~guard_reset() { drawing = false; }
   } reset_on_return;
 
-  // Called for the tick's redraw and for every expose, each of which paints the whole window.
+  // Called for a redraw take_window_news asks for and for every expose, each of which paints
+  // the whole window.
   const front_end::held_frame frame = front_end::take_frame();
   if (!frame.pixels) return;
   transcript_frame(frame);
@@ -189,4 +210,6 @@ void on_reshape(int width, int height) {
   note_window_size(width, height);
   front_buffer_number = back_buffer_number = 0;
   forget_projection();
+  // The window is drawn whole at its new size.
+  glutPostRedisplay();
 }

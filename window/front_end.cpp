@@ -84,7 +84,12 @@ void run(int argc, char** argv) {
   // At once, before anything else reads events: a close request that reached freeglut would
   // make it end the process under the running threads.
   // Alt+Enter's press goes on to the full-screen switch.
-  hand_full_screen_to(fullscreen_switch);
+  // A full-screen request is carried out by the window thread's next look, even while Pause
+  // holds the game and no frame comes.
+  hand_full_screen_to([] {
+    fullscreen_switch();
+    window_system::wake_event_loop();
+  });
   tell_of_new_frames(note_new_frame);
   // The transcript, when one is kept, follows the keys: the screen each one answers, the
   // command each Enter ends.
@@ -93,7 +98,7 @@ void run(int argc, char** argv) {
                                          if (press_key(code) == key_press_result::none)
                                            transcript_key_pressed(code);
                                        },
-                                       release_key, lock_keys_changed});
+                                       release_key, lock_keys_changed, take_window_news});
   const std::vector<uint32_t> icon = window_icon_property();
   window_system::name_current_window({window_instance, window_class, icon.data(), icon.size()});
 
@@ -104,8 +109,9 @@ void run(int argc, char** argv) {
   framebuffer_object_supported = glewIsSupported("GL_EXT_framebuffer_object");
 
   glutDisplayFunc(draw_window);
-  glutTimerFunc(8, redraw_tick, 0);
   glutReshapeFunc(on_reshape);
+  // The first look: what was built before the window existed, the size asked for at creation.
+  take_window_news();
   glutMainLoop();
 }
 

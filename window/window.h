@@ -18,11 +18,13 @@
 
 // freeglut callbacks, all on the window thread.
 void draw_window();
-void redraw_tick(int value);
 void on_reshape(int width, int height);
+// The window thread's look at what is new: a frame, a full-screen request, a window size, the
+// transcript's screen. Also the hooks' report of wake_event_loop.
+void take_window_news();
 
-// The window's waker for new frames (tell_of_new_frames): notes a new frame for the next redraw
-// tick. Any thread.
+// The window's waker for new frames (tell_of_new_frames): notes a new frame and wakes the window
+// thread to draw it. Any thread.
 void note_new_frame();
 
 // Whether the GL_EXT_framebuffer_object extension was found at start-up.

@@ -13,6 +13,7 @@
 //   window_held_by_manager    whether the desktop holds the window at its size (maximised, tiled)
 //   window_presents_rows      whether rows of the back buffer can be shown without a swap
 //   present_window_rows       shows rows of the back buffer without a swap
+//   wake_event_loop           the event loop's wait ends and reports.woken runs (any thread)
 // and three of the contract's (runtime/front_end.h), from any thread:
 //   front_end::message_box       a box of the system's own, or one drawn with the game's font
 //   front_end::query_key_state   the lock and modifier keys now (start-up)
@@ -39,6 +40,9 @@ struct window_reports {
   // Caps Lock or Num Lock changed (in the window, or where the window system tells of it, in
   // any other): query_lock_state has the new state.
   void (*locks_changed)();
+  // wake_event_loop was called: soon after, outside any event hook, where freeglut and GL may
+  // be called. Wakes that come close together may be told once.
+  void (*woken)();
 };
 
 // Installs the reports on the calling thread's current GL window: call it right after the
@@ -61,8 +65,8 @@ struct window_identity {
 // window is created.
 void name_current_window(const window_identity& identity);
 
-// Follows a change of the keyboard layout since the last call. Called by the redraw tick,
-// outside any event hook.
+// Follows a change of the keyboard layout since the last call. Called by the window thread's
+// look at what is new (which a change wakes), outside any event hook.
 void follow_keymap_changes();
 
 // Full screen on the monitor that holds most of the window: through the window manager where
@@ -84,5 +88,11 @@ bool window_presents_rows();
 // presented are all of them: on Windows the front buffer they are copied into may not be what
 // the swap showed (Mesa's software drivers keep one of their own that a swap passes by).
 void present_window_rows(const row_set& rows, int32_t width, int32_t height);
+
+// Ends the window thread's wait for events, which freeglut's loop otherwise keeps until an
+// event of the window system or a timer of its own is due, and has reports.woken run there.
+// Any thread, also the window thread inside an event hook; before watch_current_window it
+// does nothing.
+void wake_event_loop();
 
 }  // namespace window_system

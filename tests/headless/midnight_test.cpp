@@ -10,8 +10,8 @@
 namespace {
 
 TEST(TimeOutAcrossMidnight, TheClockCountsDownAndTimesOutOnTime) {
-  // The timer starts on the calendar's next second: ten seconds before a local midnight
-  // (the fake's local time is UTC).
+  // The timer starts ten seconds before a local midnight: the fake's clock starts 999 ms into
+  // the calendar's second (and its local time is UTC).
   played_game game(
       std::make_unique<headless_driver>([] { fake::set_calendar_epoch(19'676LL * 86'400 - 11); }));
   ASSERT_TRUE(game.leave_intro());

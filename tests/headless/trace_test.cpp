@@ -75,16 +75,17 @@ std::vector<uint32_t> turn_until_entry(const std::vector<uint32_t>& scene_lines,
   return reader.take({250});
 }
 
-// Passes of the edit loop; returns whether one of them took a letter.
+// Passes of the edit loop; returns whether one of them took a letter. A pass takes its key and
+// edits the line (255 to 260) before it prints the line (253).
 ::testing::AssertionResult take_edit_passes(trace_reader& reader, bool& took_letter) {
   took_letter = false;
   while (reader.peek() == 251) {
-    if (auto taken = reader.take({251, 252, 253, 255, 257, 259}); !taken) return taken;
+    if (auto taken = reader.take({251, 252, 255, 257, 259}); !taken) return taken;
     if (reader.peek() == 260) {
       took_letter = true;
       reader.take({260});
     }
-    if (auto taken = reader.take({263, 264, 265, 266, 267, 268, 270}); !taken) return taken;
+    if (auto taken = reader.take({253, 263, 264, 265, 266, 267, 268, 270}); !taken) return taken;
   }
   return ::testing::AssertionSuccess();
 }

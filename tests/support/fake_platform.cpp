@@ -18,6 +18,7 @@ std::atomic<bool> virtual_clock{false};
 std::atomic<int64_t> virtual_now{0};
 std::atomic<int64_t> clock_offset{0};
 std::atomic<int64_t> calendar_epoch{1'700'000'000};
+std::atomic<bool> calendar_in_ms{true};
 std::atomic<bool> ended{false};
 std::atomic<int> ended_code{0};
 std::atomic<void (*)(platform::fault_origin)> fault_handler{nullptr};
@@ -59,10 +60,12 @@ void reset() {
   keys = {};
   virtual_clock = false;
   virtual_now = 0;
-  // The fake calendar's second ends 1 ms after the start, so timer_start's wait for the next
-  // calendar second takes a moment instead of up to a second in every test.
+  // The fake calendar's second ends 1 ms after the start, so that timer_start's wait for the
+  // next calendar second, where the calendar counts whole seconds, takes a moment instead of
+  // up to a second.
   clock_offset = 999 - real_ms();
   calendar_epoch = 1'700'000'000;
+  calendar_in_ms = true;
   ended = false;
   ended_code = 0;
   fault_handler = nullptr;
@@ -96,6 +99,10 @@ uint64_t sleeps_until_woken_begun() {
 
 void set_calendar_epoch(int64_t seconds) {
   calendar_epoch = seconds;
+}
+
+void calendar_counts_ms(bool counts) {
+  calendar_in_ms = counts;
 }
 
 std::vector<shown_box> shown_boxes() {
@@ -145,6 +152,12 @@ bool calendar_seconds(int64_t& seconds) {
   if (virtual_clock.load()) virtual_now += 1;
   const int64_t now = monotonic_ms();
   seconds = calendar_epoch.load() + (now >= 0 ? now / 1000 : -((999 - now) / 1000));
+  return true;
+}
+
+bool calendar_ms(int64_t& ms) {
+  if (!calendar_in_ms.load()) return false;
+  ms = calendar_epoch.load() * 1000 + monotonic_ms();
   return true;
 }
 

@@ -24,12 +24,17 @@ void reset();
 
 // Clocks. By default monotonic_ms is real time. use_virtual_clock freezes it at start_ms;
 // from then on only sleeps (each adds its length) and advance_ms move it, and every read of
-// the calendar takes 1 ms so that a busy poll of it ends. In either mode advance_ms moves
-// the clock forward, and the calendar is calendar_epoch + monotonic_ms / 1000.
+// the calendar in seconds takes 1 ms so that a busy poll of it ends. In either mode advance_ms
+// moves the clock forward, and the calendar is calendar_epoch + monotonic_ms / 1000 seconds
+// (calendar_epoch * 1000 + monotonic_ms milliseconds).
 void use_virtual_clock(int64_t start_ms);
 void advance_ms(int64_t ms);
 // Calendar seconds at monotonic_ms 0; the local time of day is read from it as UTC.
 void set_calendar_epoch(int64_t seconds);
+// Whether the calendar counts milliseconds (calendar_ms), as every real platform's does, or
+// whole seconds only (calendar_ms fails and timer_start polls calendar_seconds). Until reset,
+// which makes it count milliseconds.
+void calendar_counts_ms(bool counts);
 
 // Sleeps that another thread can cut short (sleep_until_woken) end only when woken, never at
 // their time-out, on the real clock: a wait whose waker forgets to wake it hangs, so a test

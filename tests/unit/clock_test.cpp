@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "base/checkpoint.h"
 #include "base/flags.h"
@@ -17,40 +18,82 @@ class Clock : public ::testing::Test {
   void SetUp() override { reset_all_state(); }
 };
 
-// Starts the timer on the virtual clock so that the calendar second that begins during
-// timer_start is hour:minute:second local time; returns ms_clock at that moment.
-// start_ms is where the virtual clock stands within its second when timer_start begins.
-int64_t start_timer_at(int hour, int minute, int second, int64_t start_ms = 0) {
-  fake::use_virtual_clock(start_ms);
-  // The fake's calendar is epoch + monotonic / 1000 and each read moves the clock on by
-  // 1 ms first, so the second that begins after the first read is
-  // epoch + (start_ms + 1) / 1000 + 1.
-  fake::set_calendar_epoch(hour * 3600 + minute * 60 + second - 1 - (start_ms + 1) / 1000);
+// Starts the timer on the virtual clock at hour:minute:second local time, to the millisecond;
+// returns ms_clock at that moment.
+int64_t start_timer_at(int hour, int minute, int second) {
+  fake::use_virtual_clock(0);
+  fake::set_calendar_epoch(hour * 3600 + minute * 60 + second);
   timer_start();
   return ms_clock();
 }
 
+struct calendar_kind {
+  const char* name;
+  bool counts_ms;
+};
+constexpr calendar_kind calendars[] = {{"calendar in milliseconds", true}, {"calendar in seconds", false}};
+
 }  // namespace
 
 TEST_F(Clock, MsClockCountsFromTheTimerStart) {
-  fake::use_virtual_clock(123'456);
-  timer_start();
-  const int64_t after_start = ms_clock();
-  EXPECT_GE(after_start, 0);
-  EXPECT_LE(after_start, 1000);  // the wait for the next calendar second
-  fake::advance_ms(2500);
-  EXPECT_EQ(ms_clock(), after_start + 2500);
+  for (const calendar_kind& calendar : calendars) {
+    reset_all_state();
+    fake::calendar_counts_ms(calendar.counts_ms);
+    fake::use_virtual_clock(123'456);
+    timer_start();
+    const int64_t after_start = ms_clock();
+    if (calendar.counts_ms) {
+      // One reading of the calendar: no wait.
+      EXPECT_EQ(after_start, 0) << calendar.name;
+      EXPECT_EQ(platform::monotonic_ms(), 123'456) << calendar.name;
+    } else {
+      // The wait for the next calendar second.
+      EXPECT_GT(after_start, 0) << calendar.name;
+      EXPECT_LE(after_start, 1000) << calendar.name;
+    }
+    fake::advance_ms(2500);
+    EXPECT_EQ(ms_clock(), after_start + 2500) << calendar.name;
+  }
 }
 
-TEST_F(Clock, TimerStartAlignsWithTheStartOfACalendarSecond) {
+// The timer reads the calendar's time of day to the millisecond, whether it was tied to the
+// calendar from one reading in milliseconds or by waiting for the next whole second.
+TEST_F(Clock, TimerSecondsReadsTheSameWithOrWithoutACalendarFinerThanASecond) {
   struct Case {
     const char* name;
-    int64_t start_ms;  // virtual clock within its second when the timer starts
+    int64_t epoch;     // calendar seconds at monotonic 0 (local time is UTC in the fake)
+    int64_t start_ms;  // monotonic time of the timer start
   };
-  const Case cases[] = {{"at a second", 0}, {"mid-second", 400}, {"just before a second", 999}};
+  constexpr int64_t day = 86'400;
+  const Case cases[] = {
+      {"at a second", 19'000 * day + 49'510, 0},
+      {"mid-second", 19'000 * day + 49'510, 400},
+      {"just before a second", 19'000 * day + 49'510, 999},
+      {"in the last second of a day", 19'000 * day - 1, 500},
+      {"a second before the epoch", -1, 250},
+  };
+  // Monotonic times of the readings after the start, beyond any wait for a second's start
+  // (the fake's calendar in seconds moves the clock on by 1 ms a reading).
+  const int64_t later_ms[] = {1001, 1002, 1499, 2750, 60'000, 86'400'000 - 1, 86'400'000 + 1234};
   for (const Case& c : cases) {
-    start_timer_at(13, 45, 10, c.start_ms);
-    EXPECT_DOUBLE_EQ(timer_seconds(0.001, 1), 49510.0) << c.name;
+    std::vector<double> readings[2];
+    for (int kind = 0; kind < 2; ++kind) {
+      reset_all_state();
+      fake::calendar_counts_ms(calendars[kind].counts_ms);
+      fake::use_virtual_clock(c.start_ms);
+      fake::set_calendar_epoch(c.epoch);
+      timer_start();
+      for (const int64_t later : later_ms) {
+        ASSERT_GE(c.start_ms + later, platform::monotonic_ms()) << c.name;
+        fake::advance_ms(c.start_ms + later - platform::monotonic_ms());
+        readings[kind].push_back(timer_seconds(0.001, 1));
+        const int64_t calendar_ms = c.epoch * 1000 + c.start_ms + later;
+        const int64_t of_day_ms = (calendar_ms % (day * 1000) + day * 1000) % (day * 1000);
+        EXPECT_DOUBLE_EQ(readings[kind].back(), static_cast<double>(of_day_ms) / 1000)
+            << c.name << ", " << calendars[kind].name << ", " << later << " ms after the start";
+      }
+    }
+    EXPECT_EQ(readings[0], readings[1]) << c.name;
   }
 }
 

@@ -23,6 +23,9 @@ class RateLimit : public ::testing::Test {
     reset_all_state();
     fake::use_virtual_clock(0);
     timer_start();
+    // A pass let through at ms_clock 0 would leave rate_mark at 0, "no pass yet"; the game's
+    // first pass comes long after the start.
+    fake::advance_ms(1000);
   }
 };
 
@@ -82,6 +85,7 @@ TEST_F(RateLimit, ALateCallKeepsOrRestartsTheGrid) {
   };
   for (const Case& c : cases) {
     timer_start();
+    fake::advance_ms(1000);
     limit_rate(30);
     const int64_t grid = ms_clock();
     fake::advance_ms(static_cast<int64_t>(std::ceil(period_30)) + c.late_ms);
@@ -136,6 +140,8 @@ std::atomic<int> passes_begun{0};
 
 void two_passes_a_minute_apart() {
   passes_begun = 0;
+  // Not at ms_clock 0, whose pass would leave rate_mark at "no pass yet".
+  fake::advance_ms(1000);
   limit_rate(1.0 / 60);
   passes_begun = 1;
   limit_rate(1.0 / 60);

@@ -5,22 +5,36 @@
 // - The key messages: the key watch (key_watch.cpp) takes them first.
 // - The system menu's keyboard activation (SC_KEYMENU, after Alt or F10 alone): its modal
 //   loop would hold the window thread, and with it every drawing, until another key.
+// - The wake of wake_event_loop, a message posted to the window from any thread, which ends
+//   freeglut's wait for messages and is reported from here.
 #include "window/win32/hooks.h"
 
 // freeglut.h needs the types of windows.h.
 #include <GL/freeglut.h>
 
+#include <atomic>
+
 namespace win32_hooks {
 
 namespace {
 
+constexpr UINT wake_message = WM_APP + 1;
+
 // Written once on the window thread before the subclass is installed; read by it there.
 WNDPROC freeglut_procedure = nullptr;
 void (*report_close)() = nullptr;
+void (*report_woken)() = nullptr;
+// The game window once the subclass is in place, null before. Written: watch_current_window
+// (window thread); read: wake_event_loop (any thread).
+std::atomic<HWND> woken_window{nullptr};
 
 LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_CLOSE) {
     report_close();
+    return 0;
+  }
+  if (message == wake_message) {
+    report_woken();
     return 0;
   }
   if (message == WM_SYSCOMMAND && (w & 0xFFF0) == SC_KEYMENU) return 0;
@@ -47,9 +61,16 @@ void window_system::watch_current_window(const window_reports& reports) {
   const HWND window = WindowFromDC(wglGetCurrentDC());
   if (!window) return;
   win32_hooks::report_close = reports.close_requested;
+  win32_hooks::report_woken = reports.woken;
   win32_hooks::install_key_watch(reports);
   win32_hooks::freeglut_procedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
       window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(win32_hooks::game_window_procedure)));
+  win32_hooks::woken_window = window;
+}
+
+void window_system::wake_event_loop() {
+  if (const HWND window = win32_hooks::woken_window.load())
+    PostMessageA(window, win32_hooks::wake_message, 0, 0);
 }
 
 void window_system::follow_keymap_changes() {

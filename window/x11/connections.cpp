@@ -38,3 +38,11 @@ void watch_x_connections() {
   XSetIOErrorHandler(on_io_error);
   XSetErrorHandler(on_protocol_error);
 }
+
+Display* own_connection() {
+  static Display* const display = [] {
+    watch_x_connections();
+    return XOpenDisplay(nullptr);
+  }();
+  return display;
+}

@@ -1,5 +1,5 @@
-// The game window's hooks on X11, each on freeglut's own connection: the close watch and the key
-// watch on the window, and the handlers of a failed display connection.
+// The game window's hooks on X11, each on freeglut's own connection: the close watch, the key
+// watch and the wake watch on the window, and the handlers of a failed display connection.
 #include "window/x11/hooks.h"
 
 #include <GL/glx.h>
@@ -12,6 +12,7 @@ void window_system::watch_current_window(const window_reports& reports) {
   if (!display || window == None) return;
   x11_hooks::install_close_watch(display, window, reports.close_requested);
   x11_hooks::install_key_watch(display, window, reports);
+  x11_hooks::install_wake_watch(display, window, reports.woken);
 }
 
 void window_system::watch_display_connection() {

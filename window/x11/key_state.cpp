@@ -1,6 +1,6 @@
 // The keyboard's lock and modifier state on X11.
-// Start-up reads the whole state on a connection of its own, opened for that one query (the
-// window, and freeglut's connection, do not exist yet). From then on the lock state is the one
+// Start-up reads the whole state on the program's own connection (the window, and freeglut's
+// connection, do not exist yet). From then on the lock state is the one
 // the key watch follows on freeglut's connection, from XKB's reports of every change of the
 // locked modifiers, wherever on the desktop the lock was switched: the housekeeping thread's
 // poll only reads what the last report said.
@@ -35,8 +35,7 @@ void x11_hooks::follow_locked_modifiers(unsigned int locked_mods, unsigned int n
 namespace front_end {
 
 key_state query_key_state() {
-  watch_x_connections();
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = own_connection();
   if (!display) return {};
   key_state keys;
   XkbStateRec state{};
@@ -53,7 +52,6 @@ key_state query_key_state() {
   keys.ctrl_right = is_down(display, keymap, XK_Control_R);
   keys.alt_left = is_down(display, keymap, XK_Alt_L);
   keys.alt_right = is_down(display, keymap, XK_Alt_R);
-  XCloseDisplay(display);
   return keys;
 }
 

@@ -171,7 +171,9 @@ Bool on_xkb_from_wire(Display* display, XEvent* event, xEvent* wire) {
     return False;  // selected for the key watch alone
   }
   if (xkb.any.xkb_type != XkbNewKeyboardNotify && xkb.any.xkb_type != XkbMapNotify) return keep;
+  // Read again outside the hook, by the window thread's next look (follow_keymap_changes).
   watch.keymap_stale = true;
+  window_system::wake_event_loop();
   return False;
 }
 
