@@ -13,10 +13,10 @@ Xvfb, and measures the real gloamfiend binary:
     the window thread is the process's first, then the program, timer-event and housekeeping
     threads, started before anything else makes one; the rest by their names);
   - peak RSS (VmHWM) of the game after both, against the reference's;
-  - the time from the start of the process to the intro on the screen (median of 5; the
-    timer's alignment to the calendar second may take up to 1 s of it);
+  - the time from the start of the process to its window mapped and to the intro on the
+    screen (medians of 10);
   - the time from a key press (XTest) to its letter at the prompt (median and 95th percentile
-    over 20 keys);
+    over 40 keys);
   - the time from the close request to the end of the process, 10 times at the intro and 10
     times in the command entry.
 A wake-up is a context switch of any thread of the process, voluntary (it slept or waited) or
@@ -57,8 +57,8 @@ GAME = os.path.join(whole_process.BUILD, "gloamfiend")
 GAME_TITLE = b"Untitled"
 REFERENCE_TITLE = b"ref"
 ROUNDS = 5
-START_RUNS = 5
-KEYS = 20
+START_RUNS = 10
+KEYS = 40
 CLOSES = 10
 
 
@@ -500,14 +500,20 @@ def reference_round(x, platform, extra_env, display):
 
 
 def start_times(x, platform, display):
-    times = []
+    """Seconds from the start of the process to its window mapped, and to the intro on the
+    screen, START_RUNS times each."""
+    mapped, intro = [], []
     for _ in range(START_RUNS):
         started = time.monotonic()
-        game, _ = start_to_intro(x, platform, display)
-        times.append(time.monotonic() - started)
+        game = start(platform, platform.game, display)
+        origin = wait_for_picture(x, game, GAME_TITLE)
+        mapped.append(time.monotonic() - started)
+        if not wait_until(lambda: intro_shown(x, origin), 20, poll_s=0.0005):
+            sys.exit("the intro never appeared")
+        intro.append(time.monotonic() - started)
         stop(x, game, GAME_TITLE)
         time.sleep(0.5)
-    return times
+    return mapped, intro
 
 
 def key_latencies(x, platform, display):
@@ -670,12 +676,15 @@ def main():
         shared_figures("beside the reference, new frames", ref_new)
     print(f"peak RSS: game {max(game_rss) / 1024:.1f} MiB, reference {max(ref_rss) / 1024:.1f} MiB, "
           f"difference {(max(game_rss) - max(ref_rss)) / 1024:+.1f} MiB (goal <= +8)")
+    mapped, starts = starts
+    print(f"start to window mapped: median {median(mapped) * 1000:.0f} ms over {START_RUNS} "
+          f"(runs {', '.join(f'{v * 1000:.0f}' for v in mapped)} ms)")
     print(f"start to intro visible: median {median(starts) * 1000:.0f} ms over {START_RUNS} "
-          f"(runs {', '.join(f'{v * 1000:.0f}' for v in starts)} ms)")
+          f"(runs {', '.join(f'{v * 1000:.0f}' for v in starts)} ms; goal: median <= 150 ms)")
     p95 = latencies[min(len(latencies) - 1, int(round(0.95 * len(latencies))) - 1)]
     print(f"key press to letter at the prompt: median {median(latencies) * 1000:.0f} ms, "
           f"95th percentile {p95 * 1000:.0f} ms, max {latencies[-1] * 1000:.0f} ms over {KEYS} keys "
-          f"(design floor about 83 ms)")
+          f"(goals: median <= 30 ms, 95th percentile <= 45 ms)")
     for phase, values in closes.items():
         values.sort()
         print(f"close request to exit at the {phase}: median {median(values) * 1000:.0f} ms, "

@@ -28,8 +28,8 @@
 //   tell_of_new_frames      the one way a front end learns of a new frame (present/frames.h):
 //                           it names a waker, which every build that made a new frame calls on
 //                           the building thread. A loop that can wait sleeps until it (the
-//                           terminal's poll, the browser's page thread); the window's redraw
-//                           tick, every 16 ms, looks at what it noted.
+//                           terminal's poll, the browser's page thread, the window thread's
+//                           wait for events, which its waker ends).
 //   end_with_fault_box_from_fresh_process  for end_on_fault: the program runs again in a
 //                           process of its own only to show the box, then this one ends.
 //   lock_keys_changed       the window system told of a change of Caps Lock or Num Lock (made

@@ -94,10 +94,10 @@ void update_frame_texture(const front_end::held_frame& frame) {
   frame_texture_number = frame.number;
 }
 
-// Whether the tick may present a newer frame by its changed rows alone: the window shows the
-// frame the texture holds, whole and pixel for pixel, nothing else asks for a whole drawing
-// (a reshape, a size asked for, a full-screen request), the program is not paused, and the
-// window system can copy rows to the front buffer.
+// Whether the window thread may present a newer frame by its changed rows alone: the window
+// shows the frame the texture holds, whole and pixel for pixel, nothing else asks for a whole
+// drawing (a reshape, a size asked for, a full-screen request), the program is not paused, and
+// the window system can copy rows to the front buffer.
 bool rows_can_be_presented() {
   return !drawing && game_window != 0 && front_buffer_number != 0 &&
          front_buffer_number == frame_texture_number && !front_end::program_paused() &&
