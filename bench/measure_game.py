@@ -503,7 +503,10 @@ def start_times(x, platform, display):
     """Seconds from the start of the process to its window mapped, and to the intro on the
     screen, START_RUNS times each."""
     mapped, intro = [], []
+    shuffle = random.Random(5)
     for _ in range(START_RUNS):
+        # Anywhere in a calendar second: an older build waited for the next one.
+        time.sleep(shuffle.uniform(0, 1))
         started = time.monotonic()
         game = start(platform, platform.game, display)
         origin = wait_for_picture(x, game, GAME_TITLE)
@@ -636,7 +639,7 @@ def main():
         closes = close_latencies(x, platform, display)
     finally:
         platform.close()
-        xvfb.kill()
+        xvfb.terminate()
         xvfb.wait()
 
     median = statistics.median
@@ -659,7 +662,7 @@ def main():
         compare("command entry, new frames", entry, ref_new, "cpu with shared", " s", 2)
     print(f"Wake-ups per second, {ROUNDS} rounds (goal: ratio <= 1.0 on unchanged pages):")
     for title, phases in unchanged:
-        compare(title, phases, ref_still, "wakeups", "/s", 0)
+        compare(title, phases, ref_still, "wakeups", "/s", 1)
     compare("command entry, new frames", entry, ref_new, "wakeups", "/s", 0)
     print("Wake-ups per second by thread (medians):")
     per_thread("game at the intro", intro)

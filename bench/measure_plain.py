@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Whole-process measurements of gloamfiend-term's plain line mode beside its page in a
 terminal, in the same run. Each a median of ROUNDS:
-  - CPU seconds and wake-ups a second over 10 s at the intro (a still page), and CPU seconds
-    over 10 s at the command prompt with the clock running: the plain mode through pipes, the
+  - CPU seconds and wake-ups a second over 10 s at the intro (a still page), wake-ups a second
+    over 10 s on the help screen and at the end prompt (still pages too; goal: at most 2), and
+    CPU seconds over 10 s at the command prompt with the clock running: the plain mode through pipes, the
     terminal program in a tmux pane (measure_term.py's) as the floor it is set against;
   - bytes the plain mode prints over those 10 s at the prompt (what its standard output
     carries; /proc/<pid>/io would count the wake pipe's byte for each frame too): the clock is
@@ -88,7 +89,27 @@ def plain_round():
             plain.write(b"n\n")
             told = plain.wait_for(lambda out: len(out) > before + 2 and PROMPT.search(out))
             latencies.append(told - sent)
-        return still_cpu, still_wakeups, cpu, written, latencies
+        before = len(plain.output)
+        plain.write(b"help\n")
+        plain.wait_for(lambda out: b"PRESS ANY KEY" in out[before:])
+        time.sleep(1.0)
+        wakeups_start = measure_term.wakeups(pid)
+        time.sleep(whole_process.SECONDS)
+        help_wakeups = (measure_term.wakeups(pid) - wakeups_start) / whole_process.SECONDS
+        # The help screen takes two keys, and drops what comes before the second one's wait.
+        before = len(plain.output)
+        plain.write(b"\n")
+        time.sleep(1.0)
+        plain.write(b"\n")
+        plain.wait_for(lambda out: PROMPT.search(out[before:]))
+        before = len(plain.output)
+        plain.write(b"q\n")
+        plain.wait_for(lambda out: b"Press any key" in out[before:])
+        time.sleep(1.0)
+        wakeups_start = measure_term.wakeups(pid)
+        time.sleep(whole_process.SECONDS)
+        end_wakeups = (measure_term.wakeups(pid) - wakeups_start) / whole_process.SECONDS
+        return still_cpu, still_wakeups, cpu, written, latencies, help_wakeups, end_wakeups
     finally:
         plain.close()
 
@@ -96,10 +117,12 @@ def plain_round():
 def main():
     if not os.path.exists(measure_term.TERM_GAME):
         sys.exit(f"build the default preset first: {measure_term.TERM_GAME} is missing")
-    plain, term, written, latencies = [], [], [], []
+    plain, term, written, latencies, help_wakeups, end_wakeups = [], [], [], [], [], []
     for _ in range(ROUNDS):
-        still_cpu, still_wakeups, cpu, wrote, took = plain_round()
+        still_cpu, still_wakeups, cpu, wrote, took, on_help, at_end = plain_round()
         plain.append((still_cpu, still_wakeups, cpu))
+        help_wakeups.append(on_help)
+        end_wakeups.append(at_end)
         written.append(wrote)
         latencies += took
         term.append(measure_term.term_round()[:3])
@@ -115,6 +138,9 @@ def main():
     show(f"CPU over {whole_process.SECONDS} s at the intro", 0, " s")
     show("wake-ups a second at the intro", 1, "")
     show(f"CPU over {whole_process.SECONDS} s at the prompt, clock running", 2, " s")
+    print(f"plain mode wake-ups a second on the help screen {median(help_wakeups):.1f} "
+          f"(rounds {', '.join(f'{v:.1f}' for v in help_wakeups)}), at the end prompt {median(end_wakeups):.1f} "
+          f"(rounds {', '.join(f'{v:.1f}' for v in end_wakeups)}; goal <= 2)")
     print(f"plain mode output while only the clock changes: {', '.join(str(w) for w in written)} bytes")
     print(f"command to its prompt told: {measure_term.summary(sorted(latencies))}")
     print(f"(load average {os.getloadavg()[0]:.1f})")

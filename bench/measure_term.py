@@ -6,7 +6,8 @@ program (gloamfiend-term, TERM=tmux-256color, UTF-8), and measures, each a media
   - CPU seconds over 10 s in the command entry with the clock running, both programs
     (goal: the terminal's at most a tenth of the window's);
   - the terminal program's CPU seconds and wake-ups a second (every thread's context switches)
-    over 10 s at the intro, a still page;
+    over 10 s at the intro, a still page, and its wake-ups a second on the help screen and at
+    the end prompt, still pages too (goal: at most 2);
   - bytes written by the terminal program over the same 10 s (/proc/<pid>/io wchar; every
     byte it writes goes to the terminal), as bytes per second (goal: at most 2 KB/s);
   - a key's latency to the screen: for the window, XTest press to the letter's pixels (as
@@ -75,18 +76,31 @@ def wakeups(pid):
     return sum(count for _, count in whole_process.thread_wakeups(pid).values())
 
 
+def still_phase(pid):
+    """CPU seconds and wake-ups a second of a process over SECONDS."""
+    cpu_start, wakeups_start = whole_process.cpu_seconds(pid), wakeups(pid)
+    time.sleep(whole_process.SECONDS)
+    return (whole_process.cpu_seconds(pid) - cpu_start,
+            (wakeups(pid) - wakeups_start) / whole_process.SECONDS)
+
+
+def type_command(pane, letters):
+    for letter in letters:
+        pane.tmux("send-keys", letter)
+    time.sleep(0.2)  # the entry takes a key a pass
+    pane.tmux("send-keys", "Enter")
+
+
 def term_round():
-    """The terminal program's CPU seconds and wake-ups a second at the intro, then its CPU
-    seconds and bytes written a second in the command entry."""
+    """The terminal program's CPU seconds and wake-ups a second at the intro, its CPU seconds
+    and bytes written a second in the command entry, and its wake-ups a second on the help
+    screen and at the end prompt."""
     pane = Pane(TERM_GAME)
     try:
         if not measure_game.wait_until(lambda: pane.row(7).startswith("right?"), 20):
             sys.exit("the terminal's intro never appeared")
         time.sleep(1.0)
-        cpu_start, wakeups_start = whole_process.cpu_seconds(pane.pid), wakeups(pane.pid)
-        time.sleep(whole_process.SECONDS)
-        still_cpu = whole_process.cpu_seconds(pane.pid) - cpu_start
-        still_wakeups = (wakeups(pane.pid) - wakeups_start) / whole_process.SECONDS
+        still_cpu, still_wakeups = still_phase(pane.pid)
         pane.tmux("send-keys", " ")
         if not measure_game.wait_until(lambda: pane.row(22).startswith(">") and ":" in pane.row(2), 10):
             sys.exit("the terminal's prompt never appeared")
@@ -95,7 +109,23 @@ def term_round():
         time.sleep(whole_process.SECONDS)
         cpu = whole_process.cpu_seconds(pane.pid) - cpu_start
         written = bytes_written(pane.pid) - written_start
-        return still_cpu, still_wakeups, cpu, written / whole_process.SECONDS
+        type_command(pane, "help")
+        if not measure_game.wait_until(lambda: pane.row(13).startswith("PRESS ANY KEY"), 10):
+            sys.exit("the terminal's help screen never appeared")
+        time.sleep(1.0)
+        help_wakeups = still_phase(pane.pid)[1]
+        # The help screen takes two keys, and drops what comes before the second one's wait.
+        pane.tmux("send-keys", " ")
+        time.sleep(0.5)
+        pane.tmux("send-keys", " ")
+        if not measure_game.wait_until(lambda: pane.row(22).startswith(">"), 10):
+            sys.exit("the terminal's prompt never came back after the help screen")
+        type_command(pane, "q")
+        if not measure_game.wait_until(lambda: pane.row(30).startswith("Press any key"), 10):
+            sys.exit("the terminal's end prompt never appeared")
+        time.sleep(1.0)
+        end_wakeups = still_phase(pane.pid)[1]
+        return still_cpu, still_wakeups, cpu, written / whole_process.SECONDS, help_wakeups, end_wakeups
     finally:
         pane.close()
 
@@ -178,17 +208,20 @@ def main():
     try:
         x = measure_game.X(display, framed=False)
         window_cpu, term_cpu, term_bytes, still_cpu, still_wakeups = [], [], [], [], []
+        help_wakeups, end_wakeups = [], []
         for _ in range(ROUNDS):
             window_cpu.append(window_round(x, platform, display))
-            intro_cpu, intro_wakeups, cpu, rate = term_round()
+            intro_cpu, intro_wakeups, cpu, rate, on_help, at_end = term_round()
             still_cpu.append(intro_cpu)
             still_wakeups.append(intro_wakeups)
             term_cpu.append(cpu)
             term_bytes.append(rate)
+            help_wakeups.append(on_help)
+            end_wakeups.append(at_end)
         window_keys = sorted(measure_game.key_latencies(x, platform, display))
     finally:
         platform.close()
-        xvfb.kill()
+        xvfb.terminate()
         xvfb.wait()
     term_keys = term_latencies()
     floor_keys = floor_latencies()
@@ -200,6 +233,9 @@ def main():
     print(f"terminal at the intro, a still page: CPU {median(still_cpu):.3f} s "
           f"(rounds {', '.join(f'{v:.3f}' for v in still_cpu)}), wake-ups {median(still_wakeups):.1f} a second "
           f"(rounds {', '.join(f'{v:.1f}' for v in still_wakeups)})")
+    print(f"terminal wake-ups a second on the help screen {median(help_wakeups):.1f} "
+          f"(rounds {', '.join(f'{v:.1f}' for v in help_wakeups)}), at the end prompt "
+          f"{median(end_wakeups):.1f} (rounds {', '.join(f'{v:.1f}' for v in end_wakeups)}; goal <= 2)")
     print(f"terminal output while only the clock changes: median {median(term_bytes):.0f} bytes/s "
           f"(rounds {', '.join(f'{v:.0f}' for v in term_bytes)}; goal <= 2048)")
     print(f"key to screen, window (XTest to pixels): {summary(window_keys)}")

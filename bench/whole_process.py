@@ -120,7 +120,7 @@ def main():
             print(f"{name:<16} {game_cpu:>10.2f} {ref_cpu:>10.2f} {game_cpu / max(ref_cpu, 0.01):>6.2f} "
                   f"{game_rss:>13} {ref_rss:>12} {game_rss / max(ref_rss, 1):>6.2f}")
     finally:
-        xvfb.kill()
+        xvfb.terminate()
         xvfb.wait()
 
 
