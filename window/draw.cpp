@@ -121,7 +121,8 @@ void present_changed_rows() {
     return;
   }
   // With the back buffer not known (after a swap), the whole frame is drawn and presented
-  // once; from then on the back buffer holds what the front shows.
+  // once; from then on the back buffer holds what the front shows. That first time also makes
+  // whole a front buffer that the swap passed by (window_system.h).
   const row_set rows = back_buffer_number == front_buffer_number ? frame.rows_since(front_buffer_number)
                                                                  : row_set::all(frame.height);
   update_frame_texture(frame);
@@ -133,7 +134,7 @@ void present_changed_rows() {
                       band.first, frame.width - 1, band.last);
   }
   draw_quad_batch();
-  for (const row_band& band : rows) window_system::present_window_rows(band, frame.width, frame.height);
+  window_system::present_window_rows(rows, frame.width, frame.height);
   front_buffer_number = back_buffer_number = frame.number;
 }
 
