@@ -51,6 +51,16 @@ void look_again(int) {
   take_window_news();
 }
 
+// Arms the look again while something is due that no event will tell of: a window size asked
+// for that has not come (drawing asks for it again) or a screen the transcript waits to see
+// settle. Both the look and the drawing call it, since a drawing may be what asked for a size.
+void look_again_while_due() {
+  if (!look_again_armed && (window_side.resize_pending || transcript_settling())) {
+    look_again_armed = true;
+    glutTimerFunc(look_again_ms, look_again, 0);
+  }
+}
+
 // The window rectangle that frame pixels (fx0, fy0)-(fx1, fy1) cover under the placement.
 window_rect map_frame_rect(const placement& p, int32_t fx0, int32_t fy0, int32_t fx1, int32_t fy1) {
   window_rect r;
@@ -64,11 +74,10 @@ window_rect map_frame_rect(const placement& p, int32_t fx0, int32_t fy0, int32_t
 }
 
 void carry_out(const window_actions& actions, int32_t frame_w, int32_t frame_h) {
-  if (actions.leave_fullscreen) {
+  // Every size asked for in a window goes through the window system's leave, which also leaves
+  // a full screen that a manager let a first leave pass by.
+  if (actions.leave_fullscreen || actions.reshape_to_frame) {
     window_system::leave_full_screen(frame_w, frame_h);
-    glutPostRedisplay();
-  } else if (actions.reshape_to_frame) {
-    glutReshapeWindow(frame_w, frame_h);
     glutPostRedisplay();
   }
   if (actions.enter_fullscreen) window_system::enter_full_screen();
@@ -160,10 +169,7 @@ void take_window_news() {
     glutPostRedisplay();
   }
   transcript_settle();
-  if (!look_again_armed && (window_side.resize_pending || transcript_settling())) {
-    look_again_armed = true;
-    glutTimerFunc(look_again_ms, look_again, 0);
-  }
+  look_again_while_due();
 }
 
 void note_new_frame() {
@@ -204,6 +210,7 @@ void draw_window() {
     glutSwapBuffers();
     front_buffer_number = drawn_one_to_one(frame.width, frame.height) ? frame_texture_number : 0;
   }
+  look_again_while_due();
 }
 
 void on_reshape(int width, int height) {

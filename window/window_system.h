@@ -72,7 +72,9 @@ void follow_keymap_changes();
 // Full screen on the monitor that holds most of the window: through the window manager where
 // one takes full-screen requests, by moving and resizing the window to the monitor otherwise.
 void enter_full_screen();
-// Back to a window of width x height, where it was before full screen.
+// Back to a window of width x height, where it was before full screen. Called again for each
+// size asked for until the window has it, so that a full screen that still holds the window is
+// left again.
 void leave_full_screen(int width, int height);
 // Whether the window system keeps the window at its size: maximised (or tiled) by the window
 // manager, so that a size asked for would not be taken.

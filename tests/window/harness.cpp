@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -189,6 +190,39 @@ struct server {
              (root.all_event_masks & SubstructureRedirectMask) != 0;
     };
     if (!poll_until(running, 15000)) throw std::runtime_error(manager + " did not start");
+    // A manager names itself (or redirects the root) before it is done starting, and a map
+    // request that comes meanwhile may be lost (openbox drops it: the window stays unmapped
+    // for ever), which a game that starts at once on a loaded machine meets. The manager is
+    // ready once it has taken a window of ours into a frame.
+    if (!manages_a_window()) throw std::runtime_error(manager + " started but takes no window into a frame");
+  }
+
+  // Maps a window, asking again every half second while the manager has not taken it, and
+  // waits until the manager has put it in a frame of its own and shown it; then destroys it.
+  bool manages_a_window() {
+    const Window root = DefaultRootWindow(display);
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 64, 64, 0, 0, 0);
+    XStoreName(display, probe, "manager probe");
+    auto next_map = std::chrono::steady_clock::now();
+    const bool framed = poll_until(
+        [&] {
+          if (std::chrono::steady_clock::now() >= next_map) {
+            XMapWindow(display, probe);
+            XSync(display, False);
+            next_map = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+          }
+          Window root_return = None, parent = None, *children = nullptr;
+          unsigned int count = 0;
+          if (!XQueryTree(display, probe, &root_return, &parent, &children, &count)) return false;
+          if (children) XFree(children);
+          XWindowAttributes attributes;
+          return parent != root && XGetWindowAttributes(display, probe, &attributes) &&
+                 attributes.map_state == IsViewable;
+        },
+        30000);
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return framed;
   }
 
   ~server() {
