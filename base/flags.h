@@ -51,7 +51,9 @@ struct runtime_flags {
   std::atomic<uint32_t> key_presses{0};
   // key_presses as the program thread read it when it last began to wait for a key with
   // every key before taken: a wait_key, a nap of read_key in a loop of reads alone, a paced
-  // pass (limit_rate) after a pass whose key_hit found nothing, end_program's last wait. While
+  // loop's sleep until its next pass (limit_rate) after a pass whose key_hit found nothing,
+  // end_program's last wait. When the paced pass is due, the count is set to one key_presses
+  // has passed: the loop may leave without a key (the time-out). While
   // the two are equal, the game waits for a key that has not been pressed, with the screen it
   // drew for that. Written: the program thread (input/key_reads.cpp). Read: front ends that
   // give keys only to a game that waits (program_waits_for_key). A value key_presses has not

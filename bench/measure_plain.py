@@ -69,10 +69,7 @@ def plain_round():
         plain.wait_for(lambda out: b"right?\n" in out)
         time.sleep(1.0)
         pid = plain.game.pid
-        cpu_start, wakeups_start = whole_process.cpu_seconds(pid), measure_term.wakeups(pid)
-        time.sleep(whole_process.SECONDS)
-        still_cpu = whole_process.cpu_seconds(pid) - cpu_start
-        still_wakeups = (measure_term.wakeups(pid) - wakeups_start) / whole_process.SECONDS
+        still_cpu, still_wakeups = measure_term.still_phase(pid)
         plain.write(b"\n")
         plain.wait_for(lambda out: PROMPT.search(out))
         time.sleep(1.0)
@@ -93,9 +90,7 @@ def plain_round():
         plain.write(b"help\n")
         plain.wait_for(lambda out: b"PRESS ANY KEY" in out[before:])
         time.sleep(1.0)
-        wakeups_start = measure_term.wakeups(pid)
-        time.sleep(whole_process.SECONDS)
-        help_wakeups = (measure_term.wakeups(pid) - wakeups_start) / whole_process.SECONDS
+        _, help_wakeups = measure_term.still_phase(pid)
         # The help screen takes two keys, and drops what comes before the second one's wait.
         before = len(plain.output)
         plain.write(b"\n")
@@ -106,9 +101,7 @@ def plain_round():
         plain.write(b"q\n")
         plain.wait_for(lambda out: b"Press any key" in out[before:])
         time.sleep(1.0)
-        wakeups_start = measure_term.wakeups(pid)
-        time.sleep(whole_process.SECONDS)
-        end_wakeups = (measure_term.wakeups(pid) - wakeups_start) / whole_process.SECONDS
+        _, end_wakeups = measure_term.still_phase(pid)
         return still_cpu, still_wakeups, cpu, written, latencies, help_wakeups, end_wakeups
     finally:
         plain.close()

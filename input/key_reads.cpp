@@ -37,9 +37,10 @@ bool other_work_since_nap = true;
 uint32_t writes_at_nap = 0;
 
 // A paced loop (limit_rate, the command entry's) waits for a key when a pass has found
-// key_hit_queue empty and the next pass begins: the pass has drawn and presented what it
-// shows meanwhile. A loop that empties the queues first (the entry's start) finds it empty
-// before it has drawn anything, so only a key_hit within a pass counts. Program thread only.
+// key_hit_queue empty and the loop sleeps until its next pass: the pass has drawn and
+// presented what it shows meanwhile. The wait lasts until that pass is due. A loop that empties
+// the queues first (the entry's start) finds it empty before it has drawn anything, so only a
+// key_hit within a pass counts. Program thread only.
 // Whether a pass has begun since key_hit last took a code.
 bool in_paced_pass = false;
 // key_presses before the key_hit of this pass found the queue empty; nothing when none did.
@@ -75,6 +76,11 @@ void note_paced_pass() {
   if (empty_in_pass) waiting_from(*empty_in_pass, true);
   empty_in_pass.reset();
   in_paced_pass = true;
+}
+
+void note_paced_pass_released() {
+  // A count that key_presses has passed, and reaches again only after 2^32 presses.
+  if (flags.waiting_paced.load() != 0) flags.presses_when_waiting = flags.key_presses.load() - 1;
 }
 
 void note_wait_for_key() {

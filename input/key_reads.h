@@ -20,8 +20,12 @@ bool program_waits_for_key();
 // Whether it waits so in a paced loop, which redraws the screen each pass (the command entry,
 // with its clock). Any thread.
 bool program_waits_in_paced_loop();
-// A pass of a paced loop begins (limit_rate). Program thread.
+// A paced loop comes to its next pass (limit_rate, before it sleeps until the pass is due).
+// Program thread.
 void note_paced_pass();
+// The pass is due and goes on (limit_rate returns): the paced loop waits no more until it comes
+// back, so a loop left without a key (the command entry's time-out) is no wait. Program thread.
+void note_paced_pass_released();
 // The program thread waits for the next key press from now on, with nothing to read before
 // it. Program thread.
 void note_wait_for_key();

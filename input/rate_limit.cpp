@@ -64,6 +64,7 @@ void limit_rate(double rate) {
     const rate_decision decision = decide_rate(rate_mark, static_cast<double>(ms_clock()), period);
     if (decision.release) {
       rate_mark = decision.mark;
+      note_paced_pass_released();
       return;
     }
     platform::sleep_until_woken(mark, decision.sleep_ms);

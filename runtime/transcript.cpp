@@ -12,11 +12,14 @@
 
 namespace {
 
-// THREADING: the file and line_open under lock: the front end's thread writes the screens, a
-// box's asking thread (the program thread) its box. file is set once, at start-up.
+// THREADING: the file, the text and line_open under lock: the front end's thread writes the
+// screens, a box's asking thread (the program thread) its box, and the page's thread reads the
+// text. file and in_memory are set once, at start-up.
 struct transcript_file {
   std::mutex lock;
   std::FILE* file = nullptr;
+  bool in_memory = false;  // kept in text rather than a file
+  std::string text;
   bool line_open = false;  // the last write ended with a prompt, its command not yet written
 };
 transcript_file transcript;
@@ -37,9 +40,13 @@ std::string program_name(const char* path) {
 void write_locked(const std::string& typed, const std::string& cp437) {
   const std::string text = typed + readable_text(cp437, true);
   if (text.empty()) return;
-  std::fwrite(text.data(), 1, text.size(), transcript.file);
-  // At once: the process ends without flushing files.
-  std::fflush(transcript.file);
+  if (transcript.in_memory) {
+    transcript.text += text;
+  } else {
+    std::fwrite(text.data(), 1, text.size(), transcript.file);
+    // At once: the process ends without flushing files.
+    std::fflush(transcript.file);
+  }
   transcript.line_open = text.back() != '\n';
 }
 
@@ -71,21 +78,30 @@ void open_transcript(int argc, char** argv) {
   }
 }
 
+void keep_transcript_in_memory() {
+  transcript.in_memory = true;
+}
+
+std::string transcript_text(size_t from) {
+  std::lock_guard hold(transcript.lock);
+  return from < transcript.text.size() ? transcript.text.substr(from) : std::string();
+}
+
 bool transcript_open() {
-  return transcript.file != nullptr;
+  return transcript.file != nullptr || transcript.in_memory;
 }
 
 void transcript_frame(const front_end::held_frame& frame) {
-  if (!transcript.file || !frame.indexes || !frame.is_new) return;
+  if (!transcript_open() || !frame.indexes || !frame.is_new) return;
   screens.see(read_page_rows(frame.indexes, frame.width, frame.height), platform::monotonic_ms());
 }
 
 void transcript_key_pressed(int32_t code) {
-  if (transcript.file) screens.key_pressed(platform::monotonic_ms(), code);
+  if (transcript_open()) screens.key_pressed(platform::monotonic_ms(), code);
 }
 
 void transcript_settle() {
-  if (!transcript.file) return;
+  if (!transcript_open()) return;
   const game_wait wait = front_end::program_waits_in_paced_loop() ? game_wait::in_paced_loop
                          : front_end::program_waits_for_key()     ? game_wait::for_key
                                                                   : game_wait::none;
@@ -93,11 +109,11 @@ void transcript_settle() {
 }
 
 bool transcript_settling() {
-  return transcript.file && screens.settling();
+  return transcript_open() && screens.settling();
 }
 
 void transcript_write(const settled_screen& screen) {
-  if (!transcript.file) return;
+  if (!transcript_open()) return;
   std::lock_guard hold(transcript.lock);
   std::string typed;
   if (transcript.line_open) typed = screen.after_command ? screen.command + "\n" : "\n";
@@ -106,7 +122,7 @@ void transcript_write(const settled_screen& screen) {
 
 void transcript_box(std::string_view caption, std::string_view text, front_end::box_buttons buttons,
                     front_end::box_answer answer) {
-  if (!transcript.file) return;
+  if (!transcript_open()) return;
   std::lock_guard hold(transcript.lock);
   const char* given = answer == front_end::box_answer::yes  ? "Y"
                       : answer == front_end::box_answer::no ? "N"

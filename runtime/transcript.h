@@ -11,6 +11,7 @@
 // the boxes.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "runtime/front_end.h"
@@ -22,7 +23,13 @@
 // one thread running.
 void open_transcript(int argc, char** argv);
 
-// Whether --transcript was given (and its file is open).
+// Keeps the transcript in memory rather than in a file, for a front end that hands it to the
+// player itself (the page's "Save transcript"). Start-up, one thread running.
+void keep_transcript_in_memory();
+// The transcript kept in memory so far, in UTF-8, from its byte from on. Any thread.
+std::string transcript_text(size_t from = 0);
+
+// Whether a transcript is kept: --transcript was given (and its file is open), or in memory.
 bool transcript_open();
 
 // A frame the front end has just taken. Front end's thread.

@@ -83,8 +83,12 @@ void settled_text::entered(std::string_view line, int64_t now_ms) {
   told_ = false;
 }
 
-void settled_text::key_pressed(int64_t now_ms, int32_t code) {
-  if (!told_ && !queued_) queued_ = settle_now(now_ms, wait_);
+bool settled_text::key_pressed(int64_t now_ms, int32_t code) {
+  bool tells = false;
+  if (!told_ && !queued_) {
+    queued_ = settle_now(now_ms, wait_);
+    tells = queued_.has_value();
+  }
   if (code == 13) {
     entered(typed_, now_ms);
     typed_.clear();
@@ -98,6 +102,7 @@ void settled_text::key_pressed(int64_t now_ms, int32_t code) {
     typed_ += static_cast<char>(0xC0 | (code >> 6));
     typed_ += static_cast<char>(0x80 | (code & 0x3F));
   }
+  return tells;
 }
 
 std::optional<settled_screen> settled_text::take(int64_t now_ms, game_wait wait) {

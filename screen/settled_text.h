@@ -68,8 +68,9 @@ class settled_text {
   // 256 the character it types; 13 Enter, 8 Backspace). A screen not yet told is told first,
   // settled or not: the player has answered it. Enter ends a line: after a prompt, the command
   // is what was typed since the screen was told, as typed (in UTF-8), Backspace taking back
-  // the last character.
-  void key_pressed(int64_t now_ms, int32_t code);
+  // the last character. Returns whether the key told a screen first (it answers one that was
+  // not told yet): what was typed before it belongs to the screen before.
+  bool key_pressed(int64_t now_ms, int32_t code);
 
   // The screen, once, when it has settled at now_ms with the game doing what wait says.
   // Nothing while it changes or before the game waits, nor again once told (until it changes

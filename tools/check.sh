@@ -84,7 +84,13 @@ check "tools/check-includes.py" python3 tools/check-includes.py
 finish_step
 
 step "format"
-check "clang-format" sh -c "git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror"
+# The tracked sources, listed by git: an empty list (no git, or not a clone) is a failure, not a pass.
+format_sources() {
+  local files
+  files=$(git ls-files '*.cpp' '*.h') && [ -n "$files" ] || { echo "format: no tracked sources listed" >&2; return 1; }
+  printf '%s\n' "$files" | xargs clang-format --dry-run --Werror
+}
+check "clang-format" format_sources
 finish_step
 
 step "default build: unit, headless and end-to-end tests"

@@ -46,6 +46,7 @@ if [ "$mode" = dev ] || [ "$mode" = windows ]; then
     openbox metacity twm xfonts-base
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     debootstrap tmux faketime locales
+    git
   )
 fi
 
@@ -98,8 +99,9 @@ if [ "$windows" -eq 1 ] && ! grep -rqsE '^\s*(deb-src\s|Types:.*deb-src)' /etc/a
       for file in /etc/apt/sources.list.d/*.sources; do
         [ -f "$file" ] && sed -E 's/^Types:.*/Types: deb-src/' "$file" && echo
       done
+      # A sources.list of comments alone (its entries moved to .sources files) has no line to take.
       if [ -f /etc/apt/sources.list ]; then
-        grep -E '^\s*deb\s' /etc/apt/sources.list | sed -E 's/^\s*deb\s+(\[[^]]*\]\s+)?(\S+)\s+(\S+)\s+(.*)$/Types: deb-src\nURIs: \2\nSuites: \3\nComponents: \4\n/'
+        { grep -E '^\s*deb\s' /etc/apt/sources.list || true; } | sed -E 's/^\s*deb\s+(\[[^]]*\]\s+)?(\S+)\s+(\S+)\s+(.*)$/Types: deb-src\nURIs: \2\nSuites: \3\nComponents: \4\n/'
       fi
     } | awk 'BEGIN { RS = ""; ORS = "\n\n" } /URIs:[^\n]*debian/'
   )

@@ -39,7 +39,8 @@ cmake --build --preset default --target e2e_installed_game
 driver=build/default/tests/window/e2e_installed_game
 
 step "the package"
-deb=$(tools/package.sh "$work/package" | tee /dev/stderr | tail -n 1)
+# Appending: a standard error that goes to a file (a CI log) is written on, not emptied.
+deb=$(tools/package.sh "$work/package" | tee -a /dev/stderr | tail -n 1)
 deb_name=$(basename "$deb")
 
 mirror=$(debian_mirror)

@@ -53,3 +53,12 @@ field_edit edit_between(std::string_view before, std::string_view after) {
   }
   return edit;
 }
+
+bool is_one_character(std::string_view key) {
+  return !key.empty() && character_length(static_cast<uint8_t>(key[0])) == key.size();
+}
+
+void take_back_character(std::string& text) {
+  while (!text.empty() && (static_cast<uint8_t>(text.back()) & 0xC0) == 0x80) text.pop_back();
+  if (!text.empty()) text.pop_back();
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,3 +22,10 @@ struct field_edit {
 // where it does not); a line end (CR, LF or CR LF) is Enter, a tab Tab. Nothing after the
 // first line end is typed: the game takes the line there.
 field_edit edit_between(std::string_view before, std::string_view after);
+
+// What a key event types into the field itself, where the browser types its key (a key with
+// neither Ctrl nor Alt): whether the key's value is one character (UTF-8), not a key's name
+// ("Enter", "Dead", "ArrowUp").
+bool is_one_character(std::string_view key);
+// Backspace in the field: its last character (UTF-8) taken back, if any.
+void take_back_character(std::string& text);

@@ -6,10 +6,13 @@
 // modifiers, the keypad with Num Lock on and off, Pause and Ctrl+Break, Caps Lock and Num Lock
 // as the key events report them; text that a soft keyboard, dictation or an input method types
 // into the page's text field, as the keys that type it; the page's bar of the keys a phone
-// lacks (Enter, Pause, Ctrl+Break, full screen) and the time left read from the clock row;
-// full screen in the same five steps as the window, the canvas placed by the same rules (in
-// any viewport: whole factors of the device's pixels from 1x up, smooth below); boxes over the
-// canvas; the close on leaving the page; the end and traps shown by the page.
+// lacks (Enter, Pause, Ctrl+Break, full screen) and the time left (also F2); the screen's
+// text for assistive technology, its settled screens announced, and the transcript the page
+// saves (web/reader); the text field with the focus, holding the typed line, which a screen
+// reader echoes; full screen in the same five steps as the window, the canvas placed by the
+// same rules (in any viewport: whole factors of the device's pixels from 1x up, smooth below);
+// boxes over the canvas, taking the focus; the close on leaving the page; the end and traps
+// shown by the page.
 // Does not support: the modifiers' and Scroll Lock's state before the first key event (a page
 // learns the keyboard only from its events); the program's path and working directory.
 #include "runtime/front_end.h"
@@ -26,20 +29,21 @@
 #include "platform/platform.h"
 #include "present/full_screen.h"
 #include "runtime/box_queue.h"
-#include "screen/text_view.h"
 #include "web/box.h"
 #include "web/canvas.h"
 #include "web/field_edit.h"
+#include "web/reader.h"
 #include "web/web_keys.h"
 
 namespace {
 
 keys_down held;
-int64_t drawn_number = 0;           // the number of the frame the canvas shows
-front_end::held_frame shown_frame;  // the frame the canvas shows, held until the next take
+int64_t drawn_number = 0;  // the number of the frame the canvas shows
 
 // The page's text field as its text was last typed into the game: a soft keyboard's next change
-// of it is typed as the keys that make the difference (field_edit).
+// of it is typed as the keys that make the difference (field_edit). A key event that the
+// browser types into the field changes it first, so the field's input event that follows
+// types nothing again.
 std::string field_text;
 
 // The lock state of the last key event, which the housekeeping thread reads.
@@ -98,17 +102,23 @@ void look() {
   }
   if (paused) return;
   const front_end::held_frame frame = front_end::take_frame();
-  shown_frame = frame;
   if (!frame.pixels || !frame.is_new) return;
   // After a frame the canvas showed, only the rows in which the two differ are new.
   const row_set rows = frame.rows_since(drawn_number);
   drawn_number = frame.number;
   draw_frame(frame.pixels, frame.width, frame.height, rows);
+  read_frame(frame);
+  reader_look();
 }
 
 // A new frame or a box, on the thread that made it.
 void post_look() {
   if (!look_posted.exchange(true)) emscripten_async_run_in_main_runtime_thread(EM_FUNC_SIG_V, look);
+}
+
+// A key pressed to the game; the reader follows the keys that reach its queues.
+void press_to_game(int32_t code) {
+  if (press_key(code) == key_press_result::none) reader_key_pressed(code);
 }
 
 // A key typed by the page rather than a keyboard: pressed and released at once.
@@ -117,15 +127,41 @@ void type_key(int32_t code) {
     answer_shown_box(code);
     return;
   }
-  press_key(code);
+  press_to_game(code);
   release_key(code);
 }
 
-// The text field starts over empty, on the page and here.
+// The text field starts over empty, on the page and here; not while an input method composes
+// in it, which would lose what it composes.
 void empty_field() {
   if (field_text.empty()) return;
-  field_text.clear();
-  EM_ASM({ gloamPage.emptyField(); });
+  if (EM_ASM_INT({ return gloamPage.emptyField(); })) field_text.clear();
+}
+
+// Whether the browser is to type the key into the focused text field as well, so that the
+// field holds the line as typed and a screen reader echoes it: a key that types one character
+// without Ctrl, Alt or Meta, or Backspace while the field holds text. field_text follows.
+bool field_types(const EmscriptenKeyboardEvent* event, int32_t code) {
+  if (!EM_ASM_INT({ return gloamPage.fieldFocused(); })) return false;
+  if (code == 8) {
+    if (field_text.empty()) return false;
+    take_back_character(field_text);
+    return true;
+  }
+  if (event->ctrlKey || event->altKey || !is_one_character(event->key)) return false;
+  field_text += event->key;
+  return true;
+}
+
+// F2 says the time left: a key that no browser takes, kept from the game, whose waits for any
+// key it would end (a chord would give the game its modifier first, which ends them too).
+bool asks_time_left(const EmscriptenKeyboardEvent* event) {
+  return std::string_view(event->code) == "F2" && !event->ctrlKey && !event->altKey && !event->shiftKey;
+}
+
+void say_time_left() {
+  const auto seconds = reader_seconds_left();
+  EM_ASM({ gloamPage.showTimeLeft($0); }, seconds ? static_cast<int>(*seconds) : -1);
 }
 
 // Android's soft keyboards report a key they leave to the text field as keyCode 229 (its key
@@ -136,6 +172,10 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
   note_lock_state();
   // The system's own shortcuts stay the system's.
   if (event->metaKey || event->keyCode == ime_key_code) return EM_FALSE;
+  if (asks_time_left(event)) {
+    say_time_left();
+    return EM_TRUE;
+  }
   const int32_t code = dom_key_code(event->code, event->key, event->ctrlKey);
   // A box shown takes every key; those that answer nothing are dropped.
   if (box_shown()) {
@@ -143,14 +183,15 @@ EM_BOOL on_key_down(int, const EmscriptenKeyboardEvent* event, void*) {
     return EM_TRUE;
   }
   if (code == 0) return EM_FALSE;
-  // A key taken from the keyboard leaves what the text field holds behind.
-  empty_field();
-  if (held.press(key_number(event), code, is_modifier(code))) {
-    press_key(code);
-    // A key that ended a pause leaves the newest frame to show.
-    look();
-  }
-  // Every key the game takes is kept from the browser: Backspace, Tab, F1, Ctrl+letter.
+  if (!held.press(key_number(event), code, is_modifier(code))) return EM_TRUE;
+  press_to_game(code);
+  // A key that ended a pause leaves the newest frame to show.
+  look();
+  // What the field types as well goes to the browser; another key (but a modifier) leaves
+  // what the field holds behind.
+  if (field_types(event, code)) return EM_FALSE;
+  if (!is_modifier(code)) empty_field();
+  // Every other key the game takes is kept from the browser: Tab, F1, Ctrl+letter, Enter.
   return EM_TRUE;
 }
 
@@ -188,9 +229,9 @@ EMSCRIPTEN_KEEPALIVE void gloam_left_full_screen() {
 }
 
 // The text field changed (an input event, or the end of a composition): the keys that make the
-// change reach the game. composing: an input method is still composing, so the field keeps its
-// text until it commits; otherwise it starts over empty. Returns 1 when the page is to empty it.
-EMSCRIPTEN_KEEPALIVE int gloam_field_input(int composing) {
+// change reach the game. The field keeps its text, the line as typed, until the line ends
+// (then it starts over empty). Returns 1 when the page is to empty it.
+EMSCRIPTEN_KEEPALIVE int gloam_field_input() {
   char* const value = reinterpret_cast<char*>(EM_ASM_INT({ return allocateUTF8(gloamPage.fieldValue()); }));
   const field_edit edit = edit_between(field_text, value);
   field_text = value;
@@ -198,7 +239,7 @@ EMSCRIPTEN_KEEPALIVE int gloam_field_input(int composing) {
   for (int32_t i = 0; i < edit.backspaces; ++i) type_key(8);
   for (const int32_t code : edit.keys) type_key(code);
   look();
-  if (composing && !edit.line_ended) return 0;
+  if (!edit.line_ended) return 0;
   field_text.clear();
   return 1;
 }
@@ -228,20 +269,9 @@ EMSCRIPTEN_KEEPALIVE void gloam_full_screen_button() {
   show_page_mode();
 }
 
-// The bar's time left: the page shows it from the text of the clock row (row 2) of the frame
-// the canvas shows, where the clock stands while the game takes a command.
+// The bar's time left, as F2 says it.
 EMSCRIPTEN_KEEPALIVE void gloam_show_time_left() {
-  std::string row;
-  constexpr int clock_row = 2, cell_width = 8, cell_height = 16;
-  if (shown_frame.indexes && shown_frame.height >= clock_row * cell_height) {
-    const uint8_t* const cells =
-        shown_frame.indexes + static_cast<size_t>(clock_row - 1) * cell_height * shown_frame.width;
-    for (int32_t x = 0; x + cell_width <= shown_frame.width; x += cell_width) {
-      const char32_t c = cp437_to_unicode(read_glyph(cells + x, static_cast<size_t>(shown_frame.width)).ch);
-      row += c < 0x80 ? static_cast<char>(c) : '?';
-    }
-  }
-  EM_ASM({ gloamPage.showTimeLeft(UTF8ToString($0)); }, row.c_str());
+  say_time_left();
 }
 
 // A worker of the program trapped (the page's thread learns it as an error event): the
@@ -256,13 +286,14 @@ namespace front_end {
 const char* usage() {
   return "The Gloamfiend: a short, timed text adventure, in the browser.\n"
          "Type commands at the > prompt (HELP lists them). Alt+Enter switches to full screen,\n"
-         "Pause holds the game, leaving the page ends it.\n";
+         "Pause holds the game, F2 tells the time left, leaving the page ends it.\n";
 }
 
 // Boxes asked for from now on wait for the page's thread, which shows them once run has
 // started: a program may ask for one before then.
 void prepare(int, char**) {
   open_boxes();
+  open_reader(empty_field);
 }
 
 // A division by zero traps in WebAssembly rather than raising a signal; the page shows the

@@ -1,7 +1,9 @@
 // The page around the game: it makes the page cross-origin isolated (the program's threads
 // share memory, which a browser allows only then) and keeps it for playing offline through the
 // service worker, loads the program, scales the canvas, shows the boxes, the end and a trap's
-// critical error, and gives touch screens a text field and a bar of the game's keys.
+// critical error, and gives touch screens a text field and a bar of the game's keys. For
+// assistive technology, in place of the canvas, it holds the screen's text and announces each
+// settled screen's new text; it keeps the transcript the player can save.
 'use strict';
 
 const gloamPage = (() => {
@@ -12,6 +14,8 @@ const gloamPage = (() => {
   const end = document.getElementById('end');
   const field = document.getElementById('typing');
   const note = document.getElementById('bar-note');
+  const screenText = document.getElementById('screen-text');
+  const told = document.getElementById('told');
   const address = new URL(location.href);
   // The program and its arguments: the game, or (for the tests) a program of the build named
   // in the address.
@@ -67,6 +71,16 @@ const gloamPage = (() => {
     layout();
   }
 
+  // A phone or a tablet: its text field takes the focus when the player taps the game, which
+  // opens its soft keyboard; elsewhere the field has it from the start.
+  const touchFirst = matchMedia('(pointer: coarse)').matches;
+  function focusField() {
+    field.focus({ preventScroll: true });
+  }
+
+  // A box takes the focus, on its first button (a screen reader says the box), and gives it back.
+  let focusBeforeBox = null;
+  const boxButtons = () => [...box.querySelectorAll('button')].filter((button) => !button.hidden);
   function showBox(caption, text, yesNo) {
     document.getElementById('box-caption').textContent = caption;
     document.getElementById('box-text').textContent = text;
@@ -74,12 +88,32 @@ const gloamPage = (() => {
     document.getElementById('box-yes').hidden = yesNo !== 1;
     document.getElementById('box-no').hidden = yesNo !== 1;
     box.hidden = false;
+    focusBeforeBox = document.activeElement;
+    boxButtons()[0].focus();
   }
 
   function hideBox() {
     box.hidden = true;
-    canvas.focus();
+    if (focusBeforeBox && focusBeforeBox !== document.body && document.contains(focusBeforeBox)) {
+      focusBeforeBox.focus({ preventScroll: true });
+    } else if (!touchFirst) {
+      focusField();
+    }
+    focusBeforeBox = null;
   }
+  // In a box, Tab goes from button to button, and Enter or Space presses the button that has
+  // the focus (the game's keys would take Enter as Yes); the other keys answer as before.
+  box.addEventListener('keydown', (event) => {
+    const buttons = boxButtons();
+    const at = buttons.indexOf(document.activeElement);
+    if (event.key === 'Tab') {
+      event.preventDefault();
+      buttons[(at + (event.shiftKey ? buttons.length - 1 : 1)) % buttons.length].focus();
+      event.stopPropagation();
+    } else if ((event.key === 'Enter' || event.key === ' ') && at >= 0) {
+      event.stopPropagation();
+    }
+  });
 
   function showEnd(code) {
     if (ended) return;
@@ -125,30 +159,39 @@ const gloamPage = (() => {
     body.dataset.bar = '1';
   }
 
-  // A tap on the game focuses the text field, which opens a soft keyboard; a click keeps the
-  // canvas's focus, as before.
-  let pointer = 'mouse';
-  stage.addEventListener('pointerdown', (event) => { pointer = event.pointerType; });
-  stage.addEventListener('click', () => {
-    if (pointer !== 'mouse') field.focus({ preventScroll: true });
-  });
+  // A tap or a click on the game focuses the text field (a tap opens a soft keyboard).
+  stage.addEventListener('click', focusField);
   // What the field takes reaches the game as the keys that type it (the program compares the
-  // field's text before and after); while an input method composes, the field keeps its text.
-  function fieldChanged(composing) {
+  // field's text before and after); the field holds the line as typed until it ends. Keys
+  // that the browser types into the field as well have reached the game by their key events.
+  let composing = false;
+  function fieldChanged() {
     if (body.dataset.running !== '1' || ended) {
       field.value = '';
       return;
     }
-    if (Module._gloam_field_input(composing ? 1 : 0)) field.value = '';
+    if (Module._gloam_field_input()) field.value = '';
   }
-  field.addEventListener('input', (event) => fieldChanged(event.isComposing));
-  field.addEventListener('compositionend', () => fieldChanged(false));
-
-  // The bar: its buttons leave the focus where it is, so a soft keyboard stays open.
-  const bar = document.getElementById('bar');
-  bar.addEventListener('mousedown', (event) => {
-    if (event.target.closest('button')) event.preventDefault();
+  field.addEventListener('input', fieldChanged);
+  field.addEventListener('compositionstart', () => { composing = true; });
+  field.addEventListener('compositionend', () => {
+    composing = false;
+    fieldChanged();
   });
+  // The field starts over (the program asks): not while an input method composes in it.
+  function emptyField() {
+    if (composing) return 0;
+    field.value = '';
+    return 1;
+  }
+
+  // The bar and the transcript's buttons leave the focus where it is (a soft keyboard stays
+  // open, the typed line goes on in the field).
+  for (const keeper of [document.getElementById('bar'), document.getElementById('keys')]) {
+    keeper.addEventListener('mousedown', (event) => {
+      if (event.target.closest('button')) event.preventDefault();
+    });
+  }
   const barKey = (which) => {
     if (body.dataset.running === '1' && !ended) Module._gloam_bar_key(which);
   };
@@ -180,11 +223,49 @@ const gloamPage = (() => {
     button.textContent = paused ? 'Go on' : 'Pause';
   }
 
-  // The clock row's text as the player would read it: minutes and seconds left.
-  function showTimeLeft(row) {
-    const clock = /(\d+):(\d\d)\.\d\d\d/.exec(row);
-    say(clock ? `Time left: ${clock[1]}:${clock[2]}` : 'The clock shows while the game takes a command.');
+  // The time left as the player would read the clock: minutes and seconds; -1 before it runs.
+  function showTimeLeft(seconds) {
+    say(seconds < 0 ? 'The clock starts at the first command prompt.' :
+      `Time left: ${Math.floor(seconds / 60)}:${String(seconds % 60).padStart(2, '0')}`);
   }
+
+  // The screen's text, a row of the page's hidden copy for each row of the game.
+  function screenRows(count) {
+    while (screenText.children.length < count) screenText.appendChild(document.createElement('div'));
+    while (screenText.children.length > count) screenText.lastChild.remove();
+  }
+  function showRow(index, text) {
+    screenText.children[index].textContent = text;
+  }
+  // A settled screen's new text, announced by the live region; the last few stay for review.
+  const toldKept = 8;
+  function tellScreen(text) {
+    const lines = text.split('\n').map((line) => line.trimEnd()).filter((line) => line !== '');
+    if (lines.length === 0) return;
+    const entry = document.createElement('div');
+    entry.textContent = lines.join('\n');
+    told.appendChild(entry);
+    while (told.children.length > toldKept) told.firstChild.remove();
+  }
+
+  // The transcript as the program has written it so far: kept here, so that it can be saved
+  // after the program has ended too.
+  let transcript = '';
+  function keepTranscript(text) {
+    transcript += text;
+  }
+  const transcriptName = 'gloamfiend-transcript.txt';
+  function saveTranscript() {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([transcript], { type: 'text/plain;charset=utf-8' }));
+    link.download = transcriptName;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    say(`The transcript is saved as ${transcriptName} among your downloads.`);
+  }
+  for (const button of document.querySelectorAll('.save-transcript')) button.addEventListener('click', saveTranscript);
 
   for (const button of box.querySelectorAll('button')) {
     button.addEventListener('click', () => Module._gloam_answer_box(Number(button.dataset.answer)));
@@ -201,10 +282,12 @@ const gloamPage = (() => {
     if (!document.fullscreenElement && mode !== 0 && Module._gloam_left_full_screen) Module._gloam_left_full_screen();
     layout();
   });
-  // The lock keys' state for the program, taken before its own key handlers run.
+  // The lock keys' state for the program, taken before its own key handlers run; and the text
+  // field's caret at its end, where a key the browser types into it goes.
   for (const kind of ['keydown', 'keyup']) {
     window.addEventListener(kind, (event) => {
       Module.gloamLocks = (event.getModifierState('CapsLock') ? 1 : 0) | (event.getModifierState('NumLock') ? 2 : 0);
+      if (document.activeElement === field) field.selectionStart = field.selectionEnd = field.value.length;
     }, true);
   }
   window.addEventListener('pagehide', () => {
@@ -283,9 +366,10 @@ const gloamPage = (() => {
   function started() {
     body.dataset.running = '1';
     layout();
-    canvas.focus();
+    if (!touchFirst) focusField();
   }
 
   return { setMode, placeCanvas, showBox, hideBox, layout, frameSize: () => frame, started, showPaused, showTimeLeft,
-    fieldValue: () => field.value, emptyField: () => { field.value = ''; } };
+    fieldValue: () => field.value, emptyField, fieldFocused: () => document.activeElement === field, screenRows, showRow,
+    tellScreen, keepTranscript };
 })();

@@ -51,6 +51,16 @@ void look_again(int) {
   take_window_news();
 }
 
+// Arms the look again while something is due that no event will tell of: a window size asked
+// for that has not come (drawing asks for it again) or a screen the transcript waits to see
+// settle. Both the look and the drawing call it, since a drawing may be what asked for a size.
+void look_again_while_due() {
+  if (!look_again_armed && (window_side.resize_pending || transcript_settling())) {
+    look_again_armed = true;
+    glutTimerFunc(look_again_ms, look_again, 0);
+  }
+}
+
 // The window rectangle that frame pixels (fx0, fy0)-(fx1, fy1) cover under the placement.
 window_rect map_frame_rect(const placement& p, int32_t fx0, int32_t fy0, int32_t fx1, int32_t fy1) {
   window_rect r;
@@ -64,11 +74,10 @@ window_rect map_frame_rect(const placement& p, int32_t fx0, int32_t fy0, int32_t
 }
 
 void carry_out(const window_actions& actions, int32_t frame_w, int32_t frame_h) {
-  if (actions.leave_fullscreen) {
+  // Every size asked for in a window goes through the window system's leave, which also leaves
+  // a full screen that a manager let a first leave pass by.
+  if (actions.leave_fullscreen || actions.reshape_to_frame) {
     window_system::leave_full_screen(frame_w, frame_h);
-    glutPostRedisplay();
-  } else if (actions.reshape_to_frame) {
-    glutReshapeWindow(frame_w, frame_h);
     glutPostRedisplay();
   }
   if (actions.enter_fullscreen) window_system::enter_full_screen();
@@ -121,7 +130,8 @@ void present_changed_rows() {
     return;
   }
   // With the back buffer not known (after a swap), the whole frame is drawn and presented
-  // once; from then on the back buffer holds what the front shows.
+  // once; from then on the back buffer holds what the front shows. That first time also makes
+  // whole a front buffer that the swap passed by (window_system.h).
   const row_set rows = back_buffer_number == front_buffer_number ? frame.rows_since(front_buffer_number)
                                                                  : row_set::all(frame.height);
   update_frame_texture(frame);
@@ -133,7 +143,7 @@ void present_changed_rows() {
                       band.first, frame.width - 1, band.last);
   }
   draw_quad_batch();
-  for (const row_band& band : rows) window_system::present_window_rows(band, frame.width, frame.height);
+  window_system::present_window_rows(rows, frame.width, frame.height);
   front_buffer_number = back_buffer_number = frame.number;
 }
 
@@ -159,10 +169,7 @@ void take_window_news() {
     glutPostRedisplay();
   }
   transcript_settle();
-  if (!look_again_armed && (window_side.resize_pending || transcript_settling())) {
-    look_again_armed = true;
-    glutTimerFunc(look_again_ms, look_again, 0);
-  }
+  look_again_while_due();
 }
 
 void note_new_frame() {
@@ -203,6 +210,7 @@ void draw_window() {
     glutSwapBuffers();
     front_buffer_number = drawn_one_to_one(frame.width, frame.height) ? frame_texture_number : 0;
   }
+  look_again_while_due();
 }
 
 void on_reshape(int width, int height) {

@@ -72,7 +72,9 @@ void follow_keymap_changes();
 // Full screen on the monitor that holds most of the window: through the window manager where
 // one takes full-screen requests, by moving and resizing the window to the monitor otherwise.
 void enter_full_screen();
-// Back to a window of width x height, where it was before full screen.
+// Back to a window of width x height, where it was before full screen. Called again for each
+// size asked for until the window has it, so that a full screen that still holds the window is
+// left again.
 void leave_full_screen(int width, int height);
 // Whether the window system keeps the window at its size: maximised (or tiled) by the window
 // manager, so that a size asked for would not be taken.
@@ -80,12 +82,14 @@ bool window_held_by_manager();
 
 // Presenting part of the window: copying rows of the back buffer to the front buffer without a
 // swap, which leaves the back buffer as it was. Only where the window system offers it
-// (GLX_MESA_copy_sub_buffer on X11; nothing on Windows), looked up once the window's GL context
-// is current. With the game window's context current.
+// (GLX_MESA_copy_sub_buffer on X11; on Windows a copy into the front buffer, glCopyPixels),
+// looked up once the window's GL context is current. With the game window's context current.
 bool window_presents_rows();
 // Copies the rows (top-left origin, inclusive) of a width x height window's back buffer to the
-// front buffer. Only when window_presents_rows().
-void present_window_rows(row_band rows, int32_t width, int32_t height);
+// front buffer and shows them. Only when window_presents_rows(). After a swap, the first rows
+// presented are all of them: on Windows the front buffer they are copied into may not be what
+// the swap showed (Mesa's software drivers keep one of their own that a swap passes by).
+void present_window_rows(const row_set& rows, int32_t width, int32_t height);
 
 // Ends the window thread's wait for events, which freeglut's loop otherwise keeps until an
 // event of the window system or a timer of its own is due, and has reports.woken run there.

@@ -55,8 +55,16 @@ TEST(CommandEntry, ThePassThatTakesAKeyPresentsTheLineWithIt) {
     std::string shown;  // the typed line the pass that takes the code presents
   };
   const step steps[] = {{'g', "G"}, {'o', "GO"}, {8, "G"}, {'o', "GO"}, {' ', "GO"}, {'n', "GO N"}};
-  // The entry's first pass has presented its frame, and the next one waits for its time.
-  ASSERT_TRUE(poll_until([] { return front_end::program_waits_in_paced_loop(); }, screen_timeout_ms));
+  // A pass has presented its frame without a key, and the next one waits for its time. The
+  // passes run only when woken: a first pass that took the release of the intro's key leaves
+  // the entry asleep without waiting for a key until a wake lets the next pass come.
+  ASSERT_TRUE(poll_until(
+      [] {
+        if (front_end::program_waits_in_paced_loop()) return true;
+        platform::wake_sleepers();
+        return false;
+      },
+      screen_timeout_ms));
   // The release of the key that left the intro may have come after the entry emptied the
   // queues: one more pass takes it, so that from now on each pass takes the test's next key.
   EXPECT_EQ(line_of_the_next_pass(newest_frame()), "");

@@ -1,11 +1,9 @@
 #include "tests/headless/headless_driver.h"
 
-#include <chrono>
-#include <thread>
-
 #include "game/game.h"
 #include "input/keyboard.h"
 #include "present/frames.h"
+#include "runtime/front_end.h"
 #include "tests/game_suite/game_suite.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/poll_until.h"
@@ -49,17 +47,15 @@ void headless_driver::type(std::string_view text) {
 }
 
 void headless_driver::answer(game_key key) {
-  // A key that lands before the script's wait has emptied the queues is drained with them.
-  // The wait naps in a sleep that a key cuts short once it has found the queues empty, so the
-  // key goes in when the program thread sleeps there beside the timer-event thread (or after
-  // a generous bound of a minute, on a machine too busy to tell). The first 100 ms let the program thread
-  // leave the sleep that an earlier key ended, so an old sleep is not taken for the new wait.
-  // The command entry sleeps between its passes too, with presentation manual; a wait for a
-  // key comes only once the entry has switched presentation back to automatic.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // A key that lands before the script's wait has emptied the queues is drained with them, so
+  // the key goes in once the game waits for a key pressed after the last one, with its screen
+  // built (the runtime's own account of its waits; a minute's bound only for a machine too busy
+  // to tell). The command entry waits between its passes too, with presentation manual; a
+  // wait for a key comes only once the entry has switched presentation back to automatic.
   poll_until(
       [] {
-        return hand_off.auto_present_state.load() != auto_present_manual && fake::sleeping_until_woken() >= 2;
+        return hand_off.auto_present_state.load() != auto_present_manual &&
+               front_end::program_waits_for_key();
       },
       4 * screen_timeout_ms);
   tap(code_of(key));

@@ -209,12 +209,16 @@ TEST_F(KeyReads, WaitKeyServesCheckpointsBetweenItsSlices) {
   EXPECT_EQ(std::count(trace.begin(), trace.end(), 0u), static_cast<long>(trace.size()));
 }
 
-TEST_F(KeyReads, WaitKeyParksTheProgramThreadWhenTheProgramEnds) {
+// The shutdown ends the wait at its next pass: its checkpoint parks the program thread, or,
+// where the pass had gone by its checkpoint when the flag came, the wait returns (and the
+// script's next event check parks the thread).
+TEST_F(KeyReads, WaitKeyEndsWhenTheProgramEnds) {
   waiting_thread waiter([] { wait_key(0, 0); });
   // As the shutdown does: the wait naps until a wake, or still_wait_ms.
   flags.program_exiting = 1;
   platform::wake_sleepers();
-  EXPECT_TRUE(poll_until([] { return (flags.threads_done.load() & thread_done_program) != 0; }, 10000));
+  EXPECT_TRUE(poll_until(
+      [&] { return (flags.threads_done.load() & thread_done_program) != 0 || waiter.done(); }, 10000));
   fake::end_process();
   EXPECT_TRUE(poll_until([&] { return waiter.done(); }, 10000));
 }

@@ -4,11 +4,13 @@
 
 #include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "base/checkpoint.h"
 #include "base/flags.h"
 #include "input/clock.h"
+#include "input/key_reads.h"
 #include "input/keyboard.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fresh_state.h"
@@ -197,4 +199,35 @@ TEST_F(RateLimit, APauseAnErrorOrTheCloseRaisedWhileItWaitsIsServedAtOnce) {
     ASSERT_EQ(boxes.size(), c.boxes) << c.name;
     for (const auto& box : boxes) EXPECT_EQ(box.caption, "Unhandled Error #9") << c.name;
   }
+}
+
+// The script of the test below: a pass that finds no key, a minute's wait for the next pass,
+// then what the command entry does when its time runs out: it leaves the loop without a key
+// and draws on (here: holds until the test lets it end).
+std::atomic<bool> left_the_loop{false}, script_may_end{false};
+
+void a_pass_without_a_key_then_out() {
+  fake::advance_ms(1000);  // not at ms_clock 0, where a pass would leave rate_mark at "no pass yet"
+  limit_rate(1.0 / 60);
+  key_hit();
+  limit_rate(1.0 / 60);
+  left_the_loop = true;
+  while (!script_may_end.load()) std::this_thread::yield();
+}
+
+// A paced loop waits for a key while it sleeps until its next pass, after a pass that found
+// none; once that pass is due it waits no more, so a loop left without a key (the time-out,
+// drawing its text) is not taken for a screen the game waits on.
+TEST_F(RateLimit, APacedLoopWaitsForAKeyOnlyUntilItsNextPassIsDue) {
+  left_the_loop = false;
+  script_may_end = false;
+  headless_runtime runtime(a_pass_without_a_key_then_out, fake::wake_only_sleeps);
+  ASSERT_TRUE(poll_until([] { return program_waits_in_paced_loop(); }, 10000))
+      << "a pass that found no key, then the sleep until the next: no wait";
+  fake::advance_ms(60'000);
+  platform::wake_sleepers();
+  ASSERT_TRUE(poll_until([] { return left_the_loop.load(); }, 10000));
+  EXPECT_FALSE(program_waits_for_key()) << "the loop left without a key still counts as a wait";
+  script_may_end = true;
+  ASSERT_TRUE(runtime.wait_for_exit(10000));
 }

@@ -208,7 +208,7 @@ TEST(SettledText, TakesTheCommandAsTypedWhenEnterIsPressed) {
                       {8, "> HEL"}, {0x4800, "> HEL"}, {'P', "> HELP"}};
   rows typed = prompt;
   for (const key& k : keys) {
-    r.text.key_pressed(r.now, k.code);
+    EXPECT_FALSE(r.text.key_pressed(r.now, k.code)) << k.shown;
     typed[21] = std::string(k.shown) + std::string(80 - std::string(k.shown).size(), ' ');
     r.clock_runs(typed, seconds, 2 * settle_ms);
     EXPECT_FALSE(r.text.take(r.now, game_wait::in_paced_loop)) << k.shown;
@@ -229,7 +229,7 @@ TEST(SettledText, TellsAScreenAnsweredBeforeItSettled) {
   double seconds = 500;
   r.frame(page({{7, "right?"}}));
   EXPECT_FALSE(r.text.take(r.now, game_wait::for_key));
-  r.text.key_pressed(r.now, ' ');
+  EXPECT_TRUE(r.text.key_pressed(r.now, ' '));
   auto told = r.text.take(r.now, game_wait::none);
   ASSERT_TRUE(told);
   EXPECT_EQ(told->lines, std::vector<std::string>{"right?"});
@@ -237,13 +237,13 @@ TEST(SettledText, TellsAScreenAnsweredBeforeItSettled) {
   r.frame(prompt);
   r.clock_runs(prompt, seconds, 100);
   EXPECT_FALSE(r.text.take(r.now, game_wait::in_paced_loop));
-  r.text.key_pressed(r.now, 'e');
+  EXPECT_TRUE(r.text.key_pressed(r.now, 'e'));
   told = r.text.take(r.now, game_wait::none);
   ASSERT_TRUE(told);
   EXPECT_EQ(told->prompt, "> ");
   EXPECT_EQ(told->lines, (std::vector<std::string>{"", "A cold breeze."}));
   // Enter comes before the game has drawn the letter typed just before it.
-  r.text.key_pressed(r.now, 13);
+  EXPECT_FALSE(r.text.key_pressed(r.now, 13));
   rows typed = prompt;
   typed[21].replace(0, 3, "> E");
   r.clock_runs(typed, seconds, 66);

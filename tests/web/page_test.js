@@ -2,7 +2,9 @@
 // lock state they carry; boxes answered by a key and by a click; a trap and a critical error;
 // Alt+Enter's full-screen cycle; Ctrl+Break and the end; leaving the page; a host that sends no
 // isolation headers; on a phone (Chromium's touch emulation), the text field a tap focuses, text
-// a soft keyboard inserts without key events, and the bar of the keys a phone lacks.
+// a soft keyboard inserts without key events, and the bar of the keys a phone lacks; what
+// assistive technology reads in place of the canvas (Chromium's accessibility tree), the time
+// left, a box's focus and the saved transcript.
 'use strict';
 
 const { execFileSync } = require('child_process');
@@ -177,6 +179,62 @@ async function pressChord(page, chord) {
   for (const key of keys.reverse()) await page.keyboard.up(key);
 }
 
+// The text "Save transcript" in the end's box hands to the download; follow: the download is
+// made (else the link is not followed).
+async function savedTranscript(page, follow = false) {
+  await page.evaluate((made) => {
+    const make = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+      blob.text().then((text) => { window.gloamSaved = text; });
+      return make.call(URL, blob);
+    };
+    if (!made) HTMLAnchorElement.prototype.click = function () {};
+  }, follow);
+  await page.click('#end .save-transcript');
+  return h.waitUntil('the transcript handed over', () => page.evaluate(() => window.gloamSaved),
+    (t) => typeof t === 'string');
+}
+
+// What assistive technology reads of the page: the rows of the screen's text, the live region's
+// entries, the text field's name and whether the canvas is out of the tree. In Chromium from
+// its accessibility tree (puppeteer's snapshot, the canvas's node through the protocol); the
+// other engines' drivers reach no tree, so there from the page's elements that make it.
+async function accessible(page) {
+  if (h.engine !== 'chromium') {
+    return page.evaluate(() => {
+      const texts = (id) => [...document.getElementById(id).children].map((e) => e.textContent).filter((t) => t !== '');
+      const log = document.getElementById('told');
+      return { screen: texts('screen-text'), log: log.getAttribute('role') === 'log' ? texts('told') : [],
+        field: document.getElementById('typing').getAttribute('aria-label'),
+        canvasOut: document.getElementById('screen').getAttribute('aria-hidden') === 'true', lines: [] };
+    });
+  }
+  const tree = await page.accessibility.snapshot({ interestingOnly: true });
+  const lines = [];
+  const find = (node, match) => (match(node) ? node : (node.children || []).map((c) => find(c, match)).find(Boolean));
+  const walk = (node, depth) => {
+    lines.push('  '.repeat(depth) + node.role + (node.name ? ' ' + JSON.stringify(node.name) : ''));
+    for (const child of node.children || []) walk(child, depth + 1);
+  };
+  walk(tree, 0);
+  const texts = (node) => (node ? (node.children || []).map((c) => c.name).filter(Boolean) : []);
+  const screen = find(tree, (n) => n.role === 'region' && n.name === 'The game\'s screen');
+  const log = find(tree, (n) => n.role === 'log');
+  const field = find(tree, (n) => n.role === 'textbox');
+  // The canvas's own node: in the tree but ignored, for its aria-hidden.
+  const session = await page.createCDPSession();
+  let canvasOut;
+  try {
+    const { root } = await session.send('DOM.getDocument', {});
+    const { nodeId } = await session.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#screen' });
+    const { nodes } = await session.send('Accessibility.getPartialAXTree', { nodeId, fetchRelatives: false });
+    canvasOut = nodes.length > 0 && nodes[0].ignored === true;
+  } finally {
+    await session.detach();
+  }
+  return { screen: texts(screen), log: texts(log), field: field && field.name, canvasOut, lines };
+}
+
 (async () => {
   const server = await h.startServer();
   const browser = await h.launchBrowser();
@@ -190,7 +248,10 @@ async function pressChord(page, chord) {
         (ticks) => ticks > 0);
       await page.evaluate(() => {
         window.keptFromBrowser = [];
-        window.addEventListener('keydown', (event) => window.keptFromBrowser.push(event.defaultPrevented));
+        window.addEventListener('keydown', (event) => window.keptFromBrowser.push({ key: event.key,
+          typed: (event.key.length === 1 && !event.ctrlKey && !event.altKey) ||
+            (event.key === 'Backspace' && document.getElementById('typing').value !== ''),
+          kept: event.defaultPrevented }));
       });
       for (const c of keyCases) {
         const before = hits(page).length;
@@ -199,8 +260,10 @@ async function pressChord(page, chord) {
           (lines) => c.lines.every((line) => lines.includes(line)), { timeoutMs: 20000, show: JSON.stringify });
         h.check(c.lines.every((line) => seen.includes(line)), c.name);
       }
+      // What the focused text field types as well (a character, Backspace in what it holds) goes
+      // on to it; a key it does not type leaves what it holds behind.
       const kept = await page.evaluate(() => window.keptFromBrowser);
-      h.check(kept.length > 0 && kept.every(Boolean), `a key's default went to the browser: ${JSON.stringify(kept)}`);
+      h.check(kept.length > 0 && kept.every((k) => k.kept !== k.typed), `a key's default: ${JSON.stringify(kept)}`);
       // Pause holds the program until the next key, which reaches neither queue.
       const before = hits(page).length;
       await page.keyboard.press('Pause');
@@ -632,6 +695,159 @@ async function pressChord(page, chord) {
       } finally {
         bare.stop();
       }
+    }],
+
+    ['what assistive technology reads: the intro, the screen after HELP told in the live region, nothing told ' +
+      'idle at the prompt or as letters are typed', async () => {
+      const page = await h.openPage(browser, server.address);
+      const last = (a) => a.log[a.log.length - 1] || '';
+      const intro = await h.waitUntil('the intro in the screen\'s text and the live region', () => accessible(page),
+        (a) => a.screen.includes('right?') && last(a).endsWith('right?'), { show: JSON.stringify });
+      h.check(intro.canvasOut, 'the canvas is in the accessibility tree');
+      h.check(/^Type to the game/.test(intro.field || ''), `the text field's name: ${intro.field}`);
+      h.check((await focused(page)) === 'typing', `the focus is on ${await focused(page)}, not the text field`);
+      if (intro.lines.length) console.log('     the tree at the intro:\n' + intro.lines.map((l) => '       ' + l).join('\n'));
+      await page.keyboard.press('Enter');
+      await h.waitUntil('the first prompt told', () => accessible(page), (a) => /\[\d+:\d\d left\] >$/.test(last(a)),
+        { show: JSON.stringify });
+      // Idle for 3 s the clock runs: the live region tells nothing new, and the clock's row of the
+      // screen's text changes once a second at most.
+      const told = [], clockRows = [];
+      const changes = (seen) => seen.filter((v, i) => i > 0 && v !== seen[i - 1]).length;
+      for (const end = Date.now() + 3000; Date.now() < end; await h.sleep(200)) {
+        const a = await accessible(page);
+        told.push(JSON.stringify(a.log));
+        clockRows.push(a.screen.find((row) => /^\s*\d+:[ \d]\d\.\d{3}$/.test(row)));
+      }
+      console.log(`     idle 3 s: the live region changed ${changes(told)} times, the clock's row ${changes(clockRows)} ` +
+        `times in ${told.length} looks`);
+      h.check(changes(told) <= 1, `the live region changed ${changes(told)} times idle: ${told.join('\n')}`);
+      h.check(changes(clockRows) <= 4, `the clock's row changed ${changes(clockRows)} times in 3 s`);
+      // Typed a key at a time, a slip taken back: the field holds the line (a screen reader echoes
+      // it), the game takes each key once, and nothing is told.
+      for (const key of ['h', 'e', 'l', 'x', 'Backspace', 'p']) {
+        await page.keyboard.press(key);
+        await h.sleep(250);
+      }
+      await h.waitForScreen(page, 'the typed line', (s) => h.rowReads(s, 22, '> HELP'));
+      const typed = await accessible(page);
+      h.check(JSON.stringify(typed.log) === told[told.length - 1], `a typed letter was told: ${JSON.stringify(typed.log)}`);
+      const line = await page.evaluate(() => document.getElementById('typing').value);
+      h.check(line === 'help', `the text field holds ${JSON.stringify(line)}`);
+      await page.keyboard.press('Enter');
+      const help = await h.waitUntil('HELP\'s screen told', () => accessible(page),
+        (a) => last(a).startsWith('HERE ARE SOME BASIC COMMANDS THAT CAN BE USED IN THE GAME...'), { show: JSON.stringify });
+      h.check(help.screen[0] === 'HERE ARE SOME BASIC COMMANDS THAT CAN BE USED IN THE GAME...', JSON.stringify(help.screen));
+      const after = await page.evaluate(() => document.getElementById('typing').value);
+      h.check(after === '', `the text field kept ${JSON.stringify(after)} after Enter`);
+      if (help.lines.length) console.log('     the tree after HELP:\n' + help.lines.map((l) => '       ' + l).join('\n'));
+      await page.close();
+    }],
+
+    ['F2 says the time left without ending a wait: before the clock runs, at the prompt, on the help screen', async () => {
+      const page = await h.openPage(browser, server.address);
+      await h.waitForScreen(page, 'the intro', (s) => h.rowReads(s, 7, 'right?'));
+      const help = 'HERE ARE SOME BASIC COMMANDS THAT CAN BE USED IN THE GAME...';
+      const steps = [
+        ['at the intro', async () => {}, /^The clock starts at the first command prompt\.$/, (s) => h.rowReads(s, 7, 'right?')],
+        ['at the prompt', async () => {
+          await page.keyboard.press('Enter');
+          await h.waitForScreen(page, 'the prompt', (s) => h.rowReads(s, 22, '>'));
+        }, /^Time left: 9:\d\d$/, (s) => h.rowReads(s, 22, '>')],
+        ['on the help screen, counted on', async () => {
+          await page.keyboard.type('help');
+          await page.keyboard.press('Enter');
+          await h.waitForScreen(page, 'the help screen', (s) => h.rowReads(s, 1, help));
+        }, /^Time left: 9:\d\d$/, (s) => h.rowReads(s, 1, help)],
+      ];
+      for (const [where, go, says, stays] of steps) {
+        await go();
+        await page.evaluate(() => { document.getElementById('bar-note').textContent = ''; });
+        await page.keyboard.press('F2');
+        const note = await h.waitUntil(`the time left ${where}`, () => barNote(page), (t) => t !== '');
+        h.check(says.test(note), `${where}: ${note}`);
+        await h.sleep(500);
+        const screen = await h.readScreen(page);
+        h.check(stays(screen), `${where}: F2 reached the game\n${screen.dump()}`);
+        console.log(`     ${where}: ${note}`);
+      }
+      await page.close();
+    }],
+
+    ['a box takes the focus on its first button; Tab goes to No, and Enter presses it; the transcript has it', async () => {
+      const page = await programPage('e2e_lifecycle_program', 'error5');
+      await waitForBox(page);
+      const at = () => page.evaluate(() => {
+        const e = document.activeElement;
+        const dialog = e && e.closest('[role="alertdialog"]');
+        return { id: e && e.id, dialog: dialog && dialog.getAttribute('aria-modal') };
+      });
+      const first = await h.waitUntil('the focus in the box', at, (f) => f.id === 'box-yes', { show: JSON.stringify });
+      h.check(first.dialog === 'true', JSON.stringify(first));
+      if (h.engine === 'chromium') {
+        const tree = await page.accessibility.snapshot({ interestingOnly: true });
+        const find = (n, match) => (match(n) ? n : (n.children || []).map((c) => find(c, match)).find(Boolean));
+        const dialog = find(tree, (n) => n.role === 'alertdialog');
+        h.check(dialog && dialog.name === 'Unhandled Error #5' && /Illegal function call/.test(dialog.description || ''),
+          JSON.stringify(dialog));
+        h.check(find(dialog, (n) => n.focused) && find(dialog, (n) => n.focused).name === 'Yes', JSON.stringify(dialog));
+      }
+      await page.keyboard.press('Tab');
+      await h.waitUntil('No focused', at, (f) => f.id === 'box-no', { show: JSON.stringify });
+      await page.keyboard.press('Enter');
+      const end = await h.waitForEnd(page);
+      h.check(end.code === 0 && !(await page.consoleLines).includes('continued'), 'Enter on No did not answer No');
+      // The transcript has the box and its answer, written as the program ended.
+      const text = await savedTranscript(page);
+      h.check(text.includes('Unhandled Error #5\nLine:42\nIllegal function call\nContinue?\n[Y or N, then Enter] N\n'),
+        JSON.stringify(text));
+      await page.close();
+    }],
+
+    ['Save transcript, at the end of a game: the plain lines with each command after its prompt', async () => {
+      const page = await h.openPage(browser, server.address);
+      const help = 'HERE ARE SOME BASIC COMMANDS THAT CAN BE USED IN THE GAME...';
+      await h.waitForScreen(page, 'the intro', (s) => h.rowReads(s, 7, 'right?'));
+      const steps = [
+        [['Enter'], 'the prompt', (s) => h.rowReads(s, 22, '>')],
+        [['help', 'Enter'], 'the help screen', (s) => h.rowReads(s, 1, help)],
+        [['Space', 'Space'], 'the prompt after help', (s) => h.rowReads(s, 22, '>')],
+        [['quit', 'Enter'], 'the last prompt', (s) => h.rowReads(s, 30, 'Press any key to continue')],
+      ];
+      for (const [keys, name, shows] of steps) {
+        for (const key of keys) {
+          if (key === 'Enter' || key === 'Space') await page.keyboard.press(key === 'Space' ? ' ' : key);
+          else await page.keyboard.type(key);
+          // Each key of help's two waits answers its own.
+          if (key === 'Space') await h.sleep(500);
+        }
+        await h.waitForScreen(page, name, shows);
+      }
+      // The last screen told before its key ends the game.
+      await h.sleep(1000);
+      await page.keyboard.press('Enter');
+      await h.waitForEnd(page);
+      // The text the page hands to the download; in Chromium the downloaded file too. The other
+      // engines' downloads would go to a folder of their own choosing, so there the link is not followed.
+      const folder = fs.mkdtempSync(path.join(h.scratch, 'downloads-'));
+      if (h.engine === 'chromium') {
+        await browser.defaultBrowserContext().setDownloadBehavior({ policy: 'allow', downloadPath: folder });
+      }
+      const text = await savedTranscript(page, h.engine === 'chromium');
+      if (h.engine === 'chromium') {
+        const file = path.join(folder, 'gloamfiend-transcript.txt');
+        const saved = await h.waitUntil('the downloaded file', () => fs.readFileSync(file, 'utf8'), (t) => t === text,
+          { show: (t) => String(t) });
+        h.check(saved === text, 'the file is not the text');
+      }
+      const lines = text.split('\n');
+      const commands = lines.map((l) => /^\[(\d+):\d\d left\] > (.*)$/.exec(l)).filter(Boolean);
+      h.check(lines.includes('right?') && lines.includes(help) && lines.includes('Press any key to continue'), text);
+      h.check(JSON.stringify(commands.map((m) => m[2])) === '["help","quit"]' &&
+        commands.every((m) => m[1] === '9' || m[1] === '10'), text);
+      h.check(!lines.some((l) => /\d:[ \d]\d\.\d{3}/.test(l)), `a clock's digits: ${text}`);
+      console.log(`     the transcript, ${lines.length} lines:\n` + lines.map((l) => '       |' + l).join('\n'));
+      await page.close();
     }],
   ];
   const skips = (name) => (h.engine === 'chromium' ? null : (chromiumOnly.find(([match]) => match.test(name)) || [])[1]);

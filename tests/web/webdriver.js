@@ -16,7 +16,7 @@ const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const keyValues = {
   Enter: '\uE007', Backspace: '\uE003', Space: ' ', Tab: '\uE004', Escape: '\uE00C', ArrowUp: '\uE013',
   ArrowDown: '\uE015', ArrowLeft: '\uE012', ArrowRight: '\uE014', Shift: '\uE008', Control: '\uE009', Alt: '\uE00A',
-  Pause: '\uE00B',
+  Pause: '\uE00B', F2: '\uE032',
 };
 
 function freePort() {
@@ -31,10 +31,10 @@ function freePort() {
 }
 
 // One WebDriver command over HTTP (node's own http: the test programs run node without fetch).
-function request(base, method, path, body) {
+function request(base, method, path, body, timeoutMs = 120000) {
   const data = body === undefined ? '' : JSON.stringify(body);
   return new Promise((resolve, reject) => {
-    const sent = http.request(base + path, { method, timeout: 120000,
+    const sent = http.request(base + path, { method, timeout: timeoutMs,
       headers: { 'Content-Type': 'application/json', 'Content-Length': Buffer.byteLength(data) } }, (response) => {
       let text = '';
       response.setEncoding('utf8');
@@ -129,12 +129,19 @@ class WebKitPage {
   }
 }
 
-// Starts WebKitWebDriver on a free port; its pages run MiniBrowser in the display of the
-// environment. env: the driver's (and so the browser's) environment.
-async function launchWebKit(env) {
+// Starts WebKitWebDriver on a free port, in a process group of its own with the MiniBrowser it
+// starts; resolves to its address and a way to end the group.
+async function startDriver(env) {
   const port = await freePort();
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
-  process.on('exit', () => driver.kill());
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore', detached: true });
+  const end = () => {
+    try {
+      process.kill(-driver.pid, 'SIGKILL');
+    } catch (error) {
+      // Gone already.
+    }
+  };
+  process.on('exit', end);
   const base = `http://127.0.0.1:${port}`;
   const deadline = Date.now() + 30000;
   for (;;) {
@@ -142,20 +149,46 @@ async function launchWebKit(env) {
       const status = await request(base, 'GET', '/status');
       if (status.ready !== false) break;
     } catch (error) {
-      if (Date.now() > deadline) throw new Error('WebKitWebDriver did not start: ' + error);
+      if (Date.now() > deadline) {
+        end();
+        throw new Error('WebKitWebDriver did not start: ' + error);
+      }
     }
     await new Promise((resolve) => setTimeout(resolve, 200));
   }
+  return { base, end };
+}
+
+// How long a new session may take (MiniBrowser's start) before the driver is given up for a
+// new one, and how many drivers are tried: on a loaded machine a MiniBrowser now and then never
+// answers its driver, which then waits for ever.
+const sessionMs = 60000;
+const driverTries = 3;
+
+// WebKitWebDriver's pages run MiniBrowser in the display of the environment. env: the driver's
+// (and so the browser's) environment.
+async function launchWebKit(env) {
+  let driver = await startDriver(env);
   // The driver runs one session at a time: a page not closed (a failed test's) goes first.
   let open = null;
   const newPage = async () => {
     if (open) await open.close();
-    const created = await request(base, 'POST', '/session', {
-      capabilities: { alwaysMatch: { browserName: 'MiniBrowser',
-        'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } } },
-    });
-    open = new WebKitPage(base, created.sessionId);
-    return open;
+    open = null;
+    for (let tries = 1; ; ++tries) {
+      try {
+        const created = await request(driver.base, 'POST', '/session', {
+          capabilities: { alwaysMatch: { browserName: 'MiniBrowser',
+            'webkitgtk:browserOptions': { binary: miniBrowser, args: ['--automation'] } } },
+        }, sessionMs);
+        open = new WebKitPage(driver.base, created.sessionId);
+        return open;
+      } catch (error) {
+        if (tries >= driverTries) throw error;
+        console.error(`${error.message}; a new WebKitWebDriver (try ${tries + 1} of ${driverTries})`);
+        driver.end();
+        driver = await startDriver(env);
+      }
+    }
   };
   return {
     newPage,
@@ -174,7 +207,7 @@ async function launchWebKit(env) {
       };
     },
     async close() {
-      driver.kill();
+      driver.end();
     },
   };
 }

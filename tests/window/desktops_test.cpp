@@ -1,11 +1,15 @@
 // The game window on the desktops players have: a bare X server, two window managers, and two
 // monitors side by side. Window growth, full screen and back, the close request, an error box
 // answered by keys alone, a maximised window, and full screen under a manager without it (twm).
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,10 +33,37 @@ bool geometry_is(Window window, int x, int y, int width, int height) {
   return g.x == x && g.y == y && g.width == width && g.height == height;
 }
 
+// The window's place and size, and the states the manager gives it (_NET_WM_STATE).
 std::string describe(Window window) {
   const e2e::geometry g = e2e::window_geometry(window);
-  return std::to_string(g.width) + "x" + std::to_string(g.height) + " at " + std::to_string(g.x) + "," +
-         std::to_string(g.y);
+  std::string text = std::to_string(g.width) + "x" + std::to_string(g.height) + " at " + std::to_string(g.x) +
+                     "," + std::to_string(g.y) + ", states:";
+  Display* display = e2e::client();
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 32, False, XA_ATOM,
+                         &type, &format, &count, &after, &data) == Success &&
+      data) {
+    for (unsigned long i = 0; i < count; ++i) {
+      char* name = XGetAtomName(display, reinterpret_cast<Atom*>(data)[i]);
+      text += std::string(" ") + (name ? name : "?");
+      if (name) XFree(name);
+    }
+  }
+  if (data) XFree(data);
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, window, &attributes))
+    text += attributes.map_state == IsViewable   ? ", viewable"
+            : attributes.map_state == IsUnmapped ? ", unmapped"
+                                                 : ", unviewable";
+  Window root = None, parent = None, *children = nullptr;
+  unsigned int child_count = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &child_count))
+    text += parent == root ? ", on the root" : ", in a frame";
+  if (children) XFree(children);
+  return text;
 }
 
 // Waits for the game's window at 640x480 and returns its place; None if it never grew.
@@ -64,9 +95,27 @@ e2e::geometry settled_geometry(Window window) {
   return last;
 }
 
-// Four more Alt+Enter presses after the first walk the cycle back to a window.
-void alt_enter_back_to_window() {
-  for (int i = 0; i < 4; ++i) alt_enter();
+// Four more Alt+Enter presses after the first walk the cycle back to a window; each waits until
+// ready holds.
+void alt_enter_back_to_window(const std::function<bool()>& ready = [] { return true; }) {
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(e2e::poll_until(ready, timeout_ms)) << "not ready for Alt+Enter " << i + 2;
+    alt_enter();
+  }
+}
+
+// A condition that has held at every look for the last half second.
+std::function<bool()> held_for_half_a_second(std::function<bool()> condition) {
+  auto since = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+  return [condition, since] {
+    const auto now = std::chrono::steady_clock::now();
+    if (!condition()) {
+      since->reset();
+      return false;
+    }
+    if (!*since) *since = now;
+    return now - **since >= std::chrono::milliseconds(500);
+  };
 }
 
 // Whether a manager's full screen is done with: the window holds the keyboard focus, and, under
@@ -109,10 +158,13 @@ TEST_P(Desktop, TheWindowGrowsGoesFullScreenAndComesBackToItsPlace) {
   alt_enter();
   EXPECT_TRUE(e2e::poll_until([&] { return geometry_is(window, 0, 0, 1920, 1080); }, timeout_ms))
       << "full screen: " << describe(window);
-  EXPECT_TRUE(e2e::poll_until(
-      [&] { return full_screen_settled(window, std::string(GetParam()) == "metacity"); }, timeout_ms))
-      << "the manager never settled the full screen";
-  alt_enter_back_to_window();
+  // The manager's full screen settled, and settled for a while before each key: metacity takes
+  // the focus away and gives it back more than once as it takes the frame away, and an Alt+Enter
+  // meanwhile would reach the game as Enter alone, which ends the intro.
+  const auto settled = held_for_half_a_second(
+      [&] { return full_screen_settled(window, std::string(GetParam()) == "metacity"); });
+  EXPECT_TRUE(e2e::poll_until(settled, timeout_ms)) << "the manager never settled the full screen";
+  alt_enter_back_to_window(settled);
   EXPECT_TRUE(e2e::poll_until([&] { return geometry_is(window, before.x, before.y, 640, 480); }, timeout_ms))
       << "back from full screen: " << describe(window) << ", was at " << before.x << "," << before.y;
   ASSERT_TRUE(game.running());

@@ -13,10 +13,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -188,6 +190,39 @@ struct server {
              (root.all_event_masks & SubstructureRedirectMask) != 0;
     };
     if (!poll_until(running, 15000)) throw std::runtime_error(manager + " did not start");
+    // A manager names itself (or redirects the root) before it is done starting, and a map
+    // request that comes meanwhile may be lost (openbox drops it: the window stays unmapped
+    // for ever), which a game that starts at once on a loaded machine meets. The manager is
+    // ready once it has taken a window of ours into a frame.
+    if (!manages_a_window()) throw std::runtime_error(manager + " started but takes no window into a frame");
+  }
+
+  // Maps a window, asking again every half second while the manager has not taken it, and
+  // waits until the manager has put it in a frame of its own and shown it; then destroys it.
+  bool manages_a_window() {
+    const Window root = DefaultRootWindow(display);
+    const Window probe = XCreateSimpleWindow(display, root, 0, 0, 64, 64, 0, 0, 0);
+    XStoreName(display, probe, "manager probe");
+    auto next_map = std::chrono::steady_clock::now();
+    const bool framed = poll_until(
+        [&] {
+          if (std::chrono::steady_clock::now() >= next_map) {
+            XMapWindow(display, probe);
+            XSync(display, False);
+            next_map = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+          }
+          Window root_return = None, parent = None, *children = nullptr;
+          unsigned int count = 0;
+          if (!XQueryTree(display, probe, &root_return, &parent, &children, &count)) return false;
+          if (children) XFree(children);
+          XWindowAttributes attributes;
+          return parent != root && XGetWindowAttributes(display, probe, &attributes) &&
+                 attributes.map_state == IsViewable;
+        },
+        30000);
+    XDestroyWindow(display, probe);
+    XSync(display, False);
+    return framed;
   }
 
   ~server() {
@@ -428,6 +463,41 @@ Window find_below(Display* display, Window parent, const std::string& title, boo
   return found;
 }
 
+// What a test that found no window needs to tell why: whether the program still runs, what it
+// wrote to standard error, and the windows the display holds (under a manager, inside its
+// frames too), each with its title and whether it is mapped.
+void tell_why_no_window(program& game, const std::string& title) {
+  Display* display = client();
+  std::ostringstream why;
+  why << "no mapped window titled \"" << title << "\"; the program ";
+  if (const std::optional<int> code = game.wait_exit(0))
+    why << "ended with " << *code;
+  else
+    why << "runs";
+  why << "; its standard error: \"" << game.standard_error() << "\"; the windows:";
+  auto previous = XSetErrorHandler(ignore_x_errors);
+  const std::function<void(Window, int)> list = [&](Window parent, int depth) {
+    Window root_return, parent_return, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, parent, &root_return, &parent_return, &children, &count)) return;
+    for (unsigned int i = 0; i < count; ++i) {
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
+      why << "\n  " << std::string(size_t(2 * (2 - depth)), ' ') << std::hex << "0x" << children[i]
+          << std::dec << " \"" << window_title(display, children[i]) << "\" "
+          << (attributes.map_state == IsViewable   ? "viewable"
+              : attributes.map_state == IsUnmapped ? "unmapped"
+                                                   : "unviewable");
+      if (depth > 0) list(children[i], depth - 1);
+    }
+    if (children) XFree(children);
+  };
+  list(DefaultRootWindow(display), 2);
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  std::fprintf(stderr, "%s\n", why.str().c_str());
+}
+
 }  // namespace
 
 Window find_window(const std::string& title, bool any_state) {
@@ -453,7 +523,10 @@ Window program::wait_for_window(const std::string& title, int timeout_ms) {
     return found != None && (!testing_windows_build() || inside(found) != found);
   };
   poll_until([&] { return !running() || ready(window = find_window(title)); }, timeout_ms);
-  if (!ready(window)) return None;
+  if (!ready(window)) {
+    tell_why_no_window(*this, title);
+    return None;
+  }
   // A window manager places the window, and gives it the focus, itself.
   if (window_manager_running()) return window;
   XMoveWindow(client(), window, 0, 0);

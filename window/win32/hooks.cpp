@@ -6,7 +6,9 @@
 // - The system menu's keyboard activation (SC_KEYMENU, after Alt or F10 alone): its modal
 //   loop would hold the window thread, and with it every drawing, until another key.
 // - The wake of wake_event_loop, a message posted to the window from any thread, which ends
-//   freeglut's wait for messages and is reported from here.
+//   freeglut's wait for messages and is reported from here. One is in the queue at a time:
+//   wakes that come before it is taken are told with it, so a window thread held up (a modal
+//   loop, a busy machine) finds one message, not one for each frame built meanwhile.
 #include "window/win32/hooks.h"
 
 // freeglut.h needs the types of windows.h.
@@ -27,6 +29,10 @@ void (*report_woken)() = nullptr;
 // The game window once the subclass is in place, null before. Written: watch_current_window
 // (window thread); read: wake_event_loop (any thread).
 std::atomic<HWND> woken_window{nullptr};
+// A wake message is in the window's queue. Written: wake_event_loop (any thread) sets it when it
+// posts one; the window procedure (window thread) clears it as it takes the message, before it
+// reports the wake, so that a wake during the report posts again.
+std::atomic<bool> wake_posted{false};
 
 LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_CLOSE) {
@@ -34,6 +40,7 @@ LRESULT CALLBACK game_window_procedure(HWND window, UINT message, WPARAM w, LPAR
     return 0;
   }
   if (message == wake_message) {
+    wake_posted = false;
     report_woken();
     return 0;
   }
@@ -69,8 +76,10 @@ void window_system::watch_current_window(const window_reports& reports) {
 }
 
 void window_system::wake_event_loop() {
-  if (const HWND window = win32_hooks::woken_window.load())
-    PostMessageA(window, win32_hooks::wake_message, 0, 0);
+  const HWND window = win32_hooks::woken_window.load();
+  if (!window || win32_hooks::wake_posted.exchange(true)) return;
+  // A message that could not be posted (a full queue) leaves the next wake to post one.
+  if (!PostMessageA(window, win32_hooks::wake_message, 0, 0)) win32_hooks::wake_posted = false;
 }
 
 void window_system::follow_keymap_changes() {

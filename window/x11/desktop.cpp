@@ -132,4 +132,9 @@ bool maximised(Display* display, Window window) {
                           XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)});
 }
 
+bool in_full_screen(Display* display, Window window) {
+  return atom_list_holds(display, window, "_NET_WM_STATE",
+                         {XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False)});
+}
+
 }  // namespace x11_desktop

@@ -31,5 +31,7 @@ screen_rect frame_origin(Display* display, Window window);
 // Whether the window manager keeps the window maximised (either way: tiling managers mark a
 // window tiled beside another as maximised vertically).
 bool maximised(Display* display, Window window);
+// Whether the window manager holds the window in full screen (_NET_WM_STATE_FULLSCREEN).
+bool in_full_screen(Display* display, Window window);
 
 }  // namespace x11_desktop

@@ -52,9 +52,11 @@ bool window_system::window_presents_rows() {
   return sub_buffer.copy != nullptr;
 }
 
-void window_system::present_window_rows(row_band rows, int32_t width, int32_t height) {
-  if (!window_presents_rows() || rows.empty()) return;
+void window_system::present_window_rows(const row_set& rows, int32_t width, int32_t height) {
+  if (!window_presents_rows()) return;
+  Display* display = glXGetCurrentDisplay();
+  const GLXDrawable drawable = glXGetCurrentDrawable();
   // GLX counts rows from the bottom of the window.
-  sub_buffer.copy(glXGetCurrentDisplay(), glXGetCurrentDrawable(), 0, height - 1 - rows.last, width,
-                  rows.last - rows.first + 1);
+  for (const row_band& band : rows.within(height))
+    sub_buffer.copy(display, drawable, 0, height - 1 - band.last, width, band.last - band.first + 1);
 }

@@ -43,3 +43,20 @@ TEST(FieldEdit, EachChangeTypesEachCharacterOnce) {
     EXPECT_EQ(edit.line_ended, c.line_ended) << c.name;
   }
 }
+
+// A key event's value as the browser types it into the field, and Backspace there.
+TEST(FieldEdit, OneCharacterKeysAndBackspace) {
+  for (const char* key : {"a", "A", " ", "1", "\xC3\xA9", "\xD0\xB6", "\xE2\x82\xAC"})
+    EXPECT_TRUE(is_one_character(key)) << key;
+  for (const char* key : {"", "Enter", "Dead", "ArrowUp", "ab", "\xC3"})
+    EXPECT_FALSE(is_one_character(key)) << key;
+  struct Case {
+    std::string before, after;
+  };
+  const Case backspaces[] = {{"help", "hel"}, {"a\xD0\xB6", "a"}, {"\xE2\x82\xAC", ""}, {"", ""}};
+  for (const Case& c : backspaces) {
+    std::string text = c.before;
+    take_back_character(text);
+    EXPECT_EQ(text, c.after) << c.before;
+  }
+}
