@@ -2,8 +2,8 @@
 # page's clock, futex sleeps and end (web.cpp); the front end web/, whose page the browser
 # shows; no packaging (build/web/ is the page to publish). Every object is built for threads
 # and C++ exceptions (the bad_alloc catches of the runtime); programs get a pool of four
-# workers and 64 MB (four thread stacks do not fit in less); the test programs run whole under
-# node.
+# workers (a page's program three: web/CMakeLists.txt) and 64 MB (four thread stacks do not fit
+# in less); the test programs run whole under node.
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "GLOAM_PLATFORM web builds with emscripten: use the web preset")
 endif()

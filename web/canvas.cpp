@@ -32,6 +32,7 @@ void main() {
 })";
 
 int32_t texture_width = 0, texture_height = 0;  // the frame's size as drawn last; 0: none yet
+int32_t canvas_width = 0, canvas_height = 0;    // the canvas's pixels as placed last; 0: not yet
 
 GLuint compile(GLenum kind, const char* source) {
   const GLuint shader = glCreateShader(kind);
@@ -44,6 +45,30 @@ GLuint compile(GLenum kind, const char* source) {
 // error): the canvas never reaches past the room.
 int32_t device_pixels(double css_pixels, double pixel_ratio) {
   return static_cast<int32_t>(std::floor(css_pixels * pixel_ratio + 1e-6));
+}
+
+// Draws the whole canvas from the texture.
+void draw_whole() {
+  glDisable(GL_SCISSOR_TEST);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+// Draws the canvas's pixels that show the frame's rows first to last, and a row or two more on
+// each side: sampled smooth, a pixel beside the rows blends their texels in too. Drawing more
+// rows than changed gives the picture a whole draw would. Only these pixels are drawn: under a
+// software GL (headless Chromium's SwiftShader) the canvas drawn whole at each of the command
+// entry's 30 frames a second costs a tenth of a core more than its changed rows.
+void draw_rows(row_band rows) {
+  const double scale = static_cast<double>(canvas_height) / texture_height;
+  const int32_t margin = static_cast<int32_t>(std::ceil(scale)) + 1;
+  const int32_t top = std::max(static_cast<int32_t>(std::floor(rows.first * scale)) - margin, 0);
+  const int32_t bottom =
+      std::min(static_cast<int32_t>(std::ceil((rows.last + 1) * scale)) + margin, canvas_height);
+  if (top >= bottom) return;
+  // GL counts the scissor's rows from the bottom.
+  glScissor(0, canvas_height - bottom, canvas_width, bottom - top);
+  glEnable(GL_SCISSOR_TEST);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
 }  // namespace
@@ -90,20 +115,26 @@ bool open_canvas() {
   return true;
 }
 
-void draw_frame(const uint32_t* pixels, int32_t width, int32_t height, row_band rows) {
+void draw_frame(const uint32_t* pixels, int32_t width, int32_t height, const row_set& rows) {
   if (rows.empty()) return;
   if (width != texture_width || height != texture_height) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     texture_width = width;
     texture_height = height;
+    draw_whole();
     // A frame of another size: the page measures its room again and places the canvas for it.
     EM_ASM({ gloamPage.layout(); });
-  } else {
-    const int32_t first = std::max(rows.first, 0), last = std::min(rows.last, height - 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, width, last - first + 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                    pixels + static_cast<size_t>(first) * width);
+    return;
   }
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  for (const row_band& band : rows.within(height)) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, band.first, width, band.last - band.first + 1, GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels + static_cast<size_t>(band.first) * width);
+    // Before the canvas is placed its pixels are not the frame's: drawn whole.
+    if (canvas_height > 0)
+      draw_rows(band);
+    else
+      draw_whole();
+  }
 }
 
 void place_canvas(double room_width, double room_height, double pixel_ratio, int32_t mode,
@@ -116,11 +147,13 @@ void place_canvas(double room_width, double room_height, double pixel_ratio, int
   const int32_t width = p.x1 - p.x0 + 1, height = p.y1 - p.y0 + 1;
   // Sizing the canvas's pixels clears them: the frame is drawn again into the new ones.
   emscripten_set_canvas_element_size("#screen", width, height);
+  canvas_width = width;
+  canvas_height = height;
   glViewport(0, 0, width, height);
   const GLint filter = p.smooth ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  draw_whole();
   EM_ASM({ gloamPage.placeCanvas($0, $1, $2, $3, $4, $5, $6); }, p.x0 / pixel_ratio, p.y0 / pixel_ratio,
          width / pixel_ratio, height / pixel_ratio, texture_width, texture_height, p.smooth ? 1 : 0);
 }

@@ -12,9 +12,10 @@
 bool open_canvas();
 
 // Draws the frame (0xAARRGGBB words, blue first in memory); of a frame of the size drawn last
-// only the given rows are taken, the rest is as drawn last. A frame of another size asks the
-// page to lay the canvas out again. The canvas keeps the picture until the next call.
-void draw_frame(const uint32_t* pixels, int32_t width, int32_t height, row_band rows);
+// only the given rows are uploaded and drawn, band by band, the rest is as drawn last. A frame
+// of another size is drawn whole and asks the page to lay the canvas out again. The canvas
+// keeps the picture until the next call.
+void draw_frame(const uint32_t* pixels, int32_t width, int32_t height, const row_set& rows);
 
 // Places the canvas in the room the page has for it (room_width x room_height CSS pixels, at
 // pixel_ratio device pixels each) for the full-screen mode in force (present/placement.h, a

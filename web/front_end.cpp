@@ -104,7 +104,7 @@ void look() {
   const front_end::held_frame frame = front_end::take_frame();
   if (!frame.pixels || !frame.is_new) return;
   // After a frame the canvas showed, only the rows in which the two differ are new.
-  const row_band rows = frame.rows_since(drawn_number).span();
+  const row_set rows = frame.rows_since(drawn_number);
   drawn_number = frame.number;
   draw_frame(frame.pixels, frame.width, frame.height, rows);
   read_frame(frame);

@@ -109,6 +109,21 @@ async function navigate(step, go) {
   }
 }
 
+// A reload without a network. Firefox ESR at times (about one run in five) fails such a reload
+// of a page its service worker took over on the first visit before the worker sees the request
+// (NS_ERROR_INTERCEPTION_FAILED); the same reload a moment later is served from the cache. That
+// once is printed and reloaded; a second failure fails.
+async function reloadOffline(step, page) {
+  try {
+    await page.reload(loaded);
+  } catch (error) {
+    if (!/NS_ERROR_INTERCEPTION_FAILED/.test(error.message)) throw new Error(`${step}: ${error.message}`);
+    console.log(`     ${step}: the engine did not hand the reload to the service worker; reloading once more`);
+    await h.sleep(1000);
+    await navigate(`${step}, again`, () => page.reload(loaded));
+  }
+}
+
 // The page's sentence of a browser that cannot run the game, once shown.
 function cannotRun(page) {
   return page.evaluate(() => !document.getElementById('cannot-run').hidden &&
@@ -128,6 +143,35 @@ const chromiumOnly = [
   [/^on a touch screen|^an input method|^the bar gives/, 'only Chromium\'s protocol emulates touch and inserts text ' +
     'without key events'],
 ];
+
+// In the page, in one task so that no frame comes between: the canvas's pixels as the frames
+// drawn by their changed rows left them, then as a whole draw makes them (laid out again, the
+// page draws the frame whole); the rows of canvas pixels in which the two differ.
+const rowsUnlikeAWholeDraw = () => {
+  const canvas = document.getElementById('screen');
+  const pixels = () => {
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    return context.getImageData(0, 0, copy.width, copy.height).data;
+  };
+  const drawn = pixels();
+  gloamPage.layout();
+  const whole = pixels();
+  const rows = [];
+  const rowBytes = canvas.width * 4;
+  for (let y = 0; y < canvas.height; y++) {
+    for (let i = y * rowBytes; i < (y + 1) * rowBytes; i++) {
+      if (drawn[i] !== whole[i]) {
+        rows.push(y);
+        break;
+      }
+    }
+  }
+  return { pixels: [canvas.width, canvas.height], smooth: document.body.dataset.smooth, rows };
+};
 
 async function pressChord(page, chord) {
   const keys = chord.split('+');
@@ -326,6 +370,46 @@ async function accessible(page) {
       }
       // The intro is still there: Alt+Enter reached neither queue.
       await h.waitForScreen(page, 'the intro after Alt+Enter', (s) => h.rowReads(s, 7, 'right?'));
+      await page.close();
+    }],
+
+    ['frames drawn by their changed rows leave the canvas as a whole draw would: crisp, smooth, full screen', async () => {
+      // The canvas after every key typed while the clock runs, in each placement in turn: the
+      // clock's row and the typed line far below it are drawn, the rows between are not. Sampled
+      // smooth, the pixels beside the rows blend them in too. Other engines than Chromium place
+      // the page at one device pixel a CSS pixel only.
+      const crisp = { width: 1024, height: 768, deviceScaleFactor: 1 };
+      const placements = h.engine === 'chromium' ? [crisp, { width: 1280, height: 800, deviceScaleFactor: 1.5 },
+        { width: 600, height: 450, deviceScaleFactor: 1 }, { ...crisp, fullScreen: 'stretched, smooth' }] :
+        [{ width: 1024, height: 768 }];
+      const page = await h.openPage(browser, server.address);
+      await h.waitForScreen(page, 'the intro', (s) => h.rowReads(s, 7, 'right?'));
+      await page.keyboard.press(' ');
+      await h.waitForScreen(page, 'the command entry', (s) => s.rows.some((r) => r.startsWith('> ')));
+      let before = null;
+      for (const { fullScreen, ...viewport } of placements) {
+        await page.setViewport(viewport);
+        if (fullScreen) {
+          await pressChord(page, 'Alt+Enter');
+          await pressChord(page, 'Alt+Enter');
+        }
+        const name = JSON.stringify({ ...viewport, fullScreen });
+        const placed = await h.waitUntil(`the canvas placed in ${name}`, () => page.evaluate(rowsUnlikeAWholeDraw),
+          (seen) => (before === null || seen.pixels[0] !== before.pixels[0]) && (!fullScreen || seen.smooth === '1'),
+          { show: JSON.stringify });
+        before = placed;
+        for (const key of ['KeyL', 'KeyO', 'KeyO', 'KeyK', 'Backspace', 'Backspace', 'Backspace', 'Backspace', 'KeyI']) {
+          await page.keyboard.press(key);
+          await h.sleep(120);
+          const seen = await page.evaluate(rowsUnlikeAWholeDraw);
+          h.check(seen.rows.length === 0, `${name}, after ${key}: canvas rows unlike a whole draw: ${JSON.stringify(seen)}`);
+        }
+        if (placed.smooth === '0') {
+          await h.waitForScreen(page, 'the typed letter', (s) => s.rows.some((r) => r.trimEnd() === '> I'));
+        }
+        await page.keyboard.press('Backspace');
+        console.log(`     ${name}: canvas ${placed.pixels.join('x')}, smooth ${placed.smooth}`);
+      }
       await page.close();
     }],
 
@@ -541,7 +625,7 @@ async function accessible(page) {
         const first = await h.waitUntil('the page cached', cached,
           (c) => c.controlled && c.caches.length === 1, { show: JSON.stringify });
         await site.stop();
-        await navigate('the reload without a network', () => page.reload(loaded));
+        await reloadOffline('the reload without a network', page);
         await h.waitForScreen(page, 'the intro without a network', (s) => h.rowReads(s, 7, 'right?'));
         h.check((await cached()).isolated, 'the page loaded from the cache is not cross-origin isolated');
         await h.screenshot(page, 'offline-intro');
@@ -554,7 +638,7 @@ async function accessible(page) {
         await h.waitUntil('the new build cached in place of the old', cached,
           (c) => c.caches.length === 1 && c.caches[0] === 'gloamfiend-newbuild', { show: JSON.stringify });
         await site.stop();
-        await navigate('the reload of the new build without a network', () => page.reload(loaded));
+        await reloadOffline('the reload of the new build without a network', page);
         await h.waitForScreen(page, 'the intro of the new build without a network', (s) => h.rowReads(s, 7, 'right?'));
         const script = await page.evaluate(() => fetch('page.js').then((r) => r.text()));
         h.check(script.includes('// the new build'), 'the page offline is the old build');
