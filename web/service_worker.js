@@ -24,8 +24,13 @@ self.addEventListener('activate', (event) => {
     for (const name of await caches.keys()) {
       if (name !== cacheName) await caches.delete(name);
     }
-    await self.clients.claim();
   })());
+  // The pages open now are this worker's too. Activation does not wait for that: Firefox settles
+  // claim() only once every client has taken the worker, and a page's program thread is a worker
+  // that runs to its end without coming back to its event loop, so at times it never settles; an
+  // activation held on it holds every request to this worker (a reload without a network among
+  // them) until the browser stops the worker a minute later and fails the request.
+  self.clients.claim();
 });
 
 function isolated(response) {
