@@ -25,11 +25,11 @@ self.addEventListener('activate', (event) => {
       if (name !== cacheName) await caches.delete(name);
     }
   })());
-  // The pages open now are this worker's too. Activation does not wait for that: Firefox settles
-  // claim() only once every client has taken the worker, and a page's program thread is a worker
-  // that runs to its end without coming back to its event loop, so at times it never settles; an
-  // activation held on it holds every request to this worker (a reload without a network among
-  // them) until the browser stops the worker a minute later and fails the request.
+  // The pages open now are this worker's too. Activation does not wait for that: Firefox at times
+  // leaves claim() unsettled for as long as a page whose program threads run stays open (those
+  // threads are workers that seldom come back to their event loops), and an activation held on it
+  // holds every request to this worker, a reload without a network among them, until the browser
+  // stops the worker a minute later and fails the request.
   self.clients.claim();
 });
 
