@@ -24,8 +24,13 @@ self.addEventListener('activate', (event) => {
     for (const name of await caches.keys()) {
       if (name !== cacheName) await caches.delete(name);
     }
-    await self.clients.claim();
   })());
+  // The pages open now are this worker's too. Activation does not wait for that: Firefox at times
+  // leaves claim() unsettled for as long as a page whose program threads run stays open (those
+  // threads are workers that seldom come back to their event loops), and an activation held on it
+  // holds every request to this worker, a reload without a network among them, until the browser
+  // stops the worker a minute later and fails the request.
+  self.clients.claim();
 });
 
 function isolated(response) {

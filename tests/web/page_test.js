@@ -109,21 +109,6 @@ async function navigate(step, go) {
   }
 }
 
-// A reload without a network. Firefox ESR at times (about one run in five) fails such a reload
-// of a page its service worker took over on the first visit before the worker sees the request
-// (NS_ERROR_INTERCEPTION_FAILED); the same reload a moment later is served from the cache. That
-// once is printed and reloaded; a second failure fails.
-async function reloadOffline(step, page) {
-  try {
-    await page.reload(loaded);
-  } catch (error) {
-    if (!/NS_ERROR_INTERCEPTION_FAILED/.test(error.message)) throw new Error(`${step}: ${error.message}`);
-    console.log(`     ${step}: the engine did not hand the reload to the service worker; reloading once more`);
-    await h.sleep(1000);
-    await navigate(`${step}, again`, () => page.reload(loaded));
-  }
-}
-
 // The page's sentence of a browser that cannot run the game, once shown.
 function cannotRun(page) {
   return page.evaluate(() => !document.getElementById('cannot-run').hidden &&
@@ -625,7 +610,7 @@ async function accessible(page) {
         const first = await h.waitUntil('the page cached', cached,
           (c) => c.controlled && c.caches.length === 1, { show: JSON.stringify });
         await site.stop();
-        await reloadOffline('the reload without a network', page);
+        await navigate('the reload without a network', () => page.reload(loaded));
         await h.waitForScreen(page, 'the intro without a network', (s) => h.rowReads(s, 7, 'right?'));
         h.check((await cached()).isolated, 'the page loaded from the cache is not cross-origin isolated');
         await h.screenshot(page, 'offline-intro');
@@ -638,7 +623,7 @@ async function accessible(page) {
         await h.waitUntil('the new build cached in place of the old', cached,
           (c) => c.caches.length === 1 && c.caches[0] === 'gloamfiend-newbuild', { show: JSON.stringify });
         await site.stop();
-        await reloadOffline('the reload of the new build without a network', page);
+        await navigate('the reload of the new build without a network', () => page.reload(loaded));
         await h.waitForScreen(page, 'the intro of the new build without a network', (s) => h.rowReads(s, 7, 'right?'));
         const script = await page.evaluate(() => fetch('page.js').then((r) => r.text()));
         h.check(script.includes('// the new build'), 'the page offline is the old build');
